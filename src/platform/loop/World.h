@@ -1,0 +1,88 @@
+#pragma once
+// One running game: its scene, clock, services and engine systems, and the
+// frame loop that drives them. Tests make as many Worlds as they like.
+//
+// A frame, in order:
+//   1. Start of every component queued since the last frame (by start order)
+//   2. physics steps of fixedDeltaTime from the accumulator, at most
+//      maxFixedStepsPerFrame: FixedUpdate, then each system's FixedStep
+//      (physics and its contact calls)
+//   3. Start of components created during the physics steps
+//   4. Update
+//   5. systems' FrameUpdate: navigation, resumed routines, tweens
+//   6. LateUpdate
+//   7. removal of the objects destroyed during the frame
+// Rendering follows outside the World.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/loop/Clock.h"
+#include "platform/loop/Services.h"
+#include "platform/loop/WorldSystem.h"
+#include "platform/scene/Scene.h"
+
+namespace lc {
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // The World whose frame runs, or the last one made current; the game's
+    // facades (Prefs, Input, Time, ...) reach their services through it.
+    static World* Current();
+    void MakeCurrent();
+
+    Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Services& services() { return services_; }
+
+    // One frame lasting `frameSeconds` of real time.
+    void Step(float frameSeconds);
+    // Headless frames: each exactly 1/60 s.
+    void RunFrames(int frames);
+    // Headless frames covering `seconds` (rounded to whole frames).
+    void RunFor(double seconds);
+
+    template <class S>
+    S& System() {
+        auto it = systemIndex_.find(typeid(S));
+        if (it != systemIndex_.end()) return *static_cast<S*>(it->second);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        systemIndex_[typeid(S)] = &ref;
+        systems_.push_back(std::move(owned));
+        std::stable_sort(systems_.begin(), systems_.end(),
+                         [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+        return ref;
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = systemIndex_.find(typeid(S));
+        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    void NotifyDeactivated(GameObject& o);
+    void NotifyDestroyed(GameObject& o);
+
+private:
+    void RunFixedSteps();
+    static void CallEach(const std::vector<Component*>& list, void (Component::*hook)());
+
+    Clock clock_;
+    Services services_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    Scene scene_;  // last member: its objects go first, while systems still exist
+    World* previous_ = nullptr;
+};
+
+}  // namespace lc

@@ -1,0 +1,66 @@
+#pragma once
+// Ref<T>: a handle to a scene object, its transform or one of its components
+// that reads as empty once the object is destroyed. Keep these across frames,
+// never raw pointers.
+#include <cstdint>
+#include <type_traits>
+
+namespace lc {
+
+class GameObject;
+class Transform;
+class Component;
+class Scene;
+
+struct ObjectHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 = no object
+    bool operator==(const ObjectHandle&) const = default;
+};
+
+namespace detail {
+bool IsAlive(const Scene* scene, ObjectHandle h);
+GameObject* OwnerOf(GameObject* o);
+GameObject* OwnerOf(Transform* t);
+GameObject* OwnerOf(Component* c);
+const Scene* SceneOf(const GameObject* o);
+ObjectHandle HandleOf(const GameObject* o);
+}  // namespace detail
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+
+    void Reset(T* target = nullptr) {
+        ptr_ = target;
+        if (!target) {
+            scene_ = nullptr;
+            handle_ = {};
+            return;
+        }
+        GameObject* owner = detail::OwnerOf(target);
+        scene_ = detail::SceneOf(owner);
+        handle_ = detail::HandleOf(owner);
+    }
+
+    T* get() const { return detail::IsAlive(scene_, handle_) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    ObjectHandle handle() const { return handle_; }
+    // The pointer as stored, whether or not its object still lives. Only for
+    // re-pointing references inside a copied template.
+    T* raw() const { return ptr_; }
+
+private:
+    const Scene* scene_ = nullptr;
+    ObjectHandle handle_{};
+    T* ptr_ = nullptr;
+};
+
+}  // namespace lc

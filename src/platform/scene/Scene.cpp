@@ -1,0 +1,319 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/loop/World.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+Scene::Scene(World& world) : world_(world) {
+    updates_.reserve(256);
+    lateUpdates_.reserve(64);
+    fixedUpdates_.reserve(64);
+}
+
+Scene::~Scene() {
+    // Components may hold references into one another; drop them without hooks.
+    tearingDown_ = true;
+    for (auto& s : slots_)
+        if (s.object) s.object->components_.clear();
+    slots_.clear();
+}
+
+GameObject& Scene::NewObject(std::string name, GameObject* parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& o = *slot.object;
+    o.handle_ = {index, slot.generation};
+    ++liveObjects_;
+    if (parent) {
+        o.parent_ = parent;
+        o.template_ = parent->template_;
+        parent->children_.push_back(&o);
+        o.RefreshActive(parent->activeInHierarchy_);
+    } else {
+        roots_.push_back(&o);
+        o.RefreshActive(true);
+    }
+    return o;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    GameObject& o = NewObject(std::move(name), parent);
+    if (!suspended_ && o.activeInHierarchy_) BecameActive(o);
+    return o;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+    GameObject& o = NewObject(std::move(name), nullptr);
+    roots_.pop_back();
+    templates_.push_back(&o);
+    o.template_ = true;
+    o.activeInHierarchy_ = false;
+    return o;
+}
+
+GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CopyMap& map,
+                            std::vector<std::pair<Component*, const Component*>>& comps) {
+    GameObject& o = NewObject(src.name, parent);
+    map.Add(&src, &o);
+    o.tag = src.tag;
+    o.activeSelf_ = src.activeSelf_;
+    o.RefreshActive(parent ? parent->activeInHierarchy_ : true);
+    o.transform.localPosition = src.transform.localPosition;
+    o.transform.localRotation = src.transform.localRotation;
+    o.transform.localScale = src.transform.localScale;
+    for (const auto& c : src.components_) {
+        if (!c->clone_) continue;  // a type that cannot be copied stays behind
+        std::unique_ptr<Component> copy = c->clone_(*c);
+        copy->type_ = c->type_;
+        copy->clone_ = c->clone_;
+        copy->hooks_ = c->hooks_;
+        copy->startOrder_ = c->startOrder_;
+        comps.emplace_back(copy.get(), c.get());
+        o.Attach(std::move(copy));
+    }
+    for (GameObject* child : src.children_) CopyTree(*child, &o, map, comps);
+    return o;
+}
+
+GameObject& Scene::CopyHeld(const GameObject& original, GameObject* parent) {
+    ++suspended_;
+    CopyMap map;
+    std::vector<std::pair<Component*, const Component*>> comps;
+    GameObject& copy = CopyTree(original, parent, map, comps);
+    copy.name += "(Clone)";
+    for (auto& [to, from] : comps)
+        if (to->type_) to->type_->Remap(*to, *from, map);
+    --suspended_;
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject& copy = CopyHeld(original, parent);
+    if (!suspended_) ActivateTree(copy);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    GameObject& copy = CopyHeld(original, parent);
+    copy.transform.SetPosition(position);
+    copy.transform.SetRotation(rotation);
+    if (!suspended_) ActivateTree(copy);
+    return copy;
+}
+
+void Scene::EndLoad() {
+    if (--suspended_ > 0) return;
+    // Wake what became active while hooks were held back, in scene order.
+    for (std::size_t i = 0; i < roots_.size(); ++i) ActivateTree(*roots_[i]);
+}
+
+void Scene::ActivateTree(GameObject& o) {
+    if (!o.activeInHierarchy_) return;
+    BecameActive(o);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) ActivateTree(*o.children_[i]);
+}
+
+void Scene::Wake(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    if (c.hooks_ & kHookUpdate) updates_.push_back(&c);
+    if (c.hooks_ & kHookLateUpdate) lateUpdates_.push_back(&c);
+    if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(&c);
+    c.Awake();
+}
+
+void Scene::Enable(Component& c) {
+    if (c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy_) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.push_back(&c);
+    }
+}
+
+void Scene::Disable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Scene::BecameActive(GameObject& o) {
+    // Index loop: an Awake may add components to its own object.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        Wake(c);
+        if (!o.activeInHierarchy_) return;  // the Awake hid the object again
+        Enable(c);
+    }
+}
+
+void Scene::BecameInactive(GameObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) Disable(*o.components_[i]);
+    world_.NotifyDeactivated(o);
+}
+
+void Scene::OnAttached(Component& c) {
+    if (suspended_ || tearingDown_) return;
+    if (c.owner_->activeInHierarchy_) {
+        Wake(c);
+        Enable(c);
+    }
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+    if (suspended_ || !c.owner_->activeInHierarchy_) return;
+    if (c.enabled_) {
+        Wake(c);
+        Enable(c);
+    } else {
+        Disable(c);
+    }
+}
+
+void Scene::OnActiveChanged(GameObject& root) {
+    // Recompute the subtree first, then call hooks in scene order.
+    struct Walk {
+        static void Flags(GameObject& o, bool parentActive, std::vector<GameObject*>& on,
+                          std::vector<GameObject*>& off) {
+            const bool was = o.activeInHierarchy_;
+            o.RefreshActive(parentActive);
+            if (was != o.activeInHierarchy_) (o.activeInHierarchy_ ? on : off).push_back(&o);
+            for (GameObject* c : o.children_) Flags(*c, o.activeInHierarchy_, on, off);
+        }
+    };
+    std::vector<GameObject*> on, off;
+    Walk::Flags(root, root.parent_ ? root.parent_->activeInHierarchy_ : true, on, off);
+    if (suspended_) return;
+    for (GameObject* o : off) BecameInactive(*o);
+    for (GameObject* o : on)
+        if (o->activeInHierarchy_) BecameActive(*o);
+}
+
+std::vector<GameObject*>& Scene::SiblingsOf(GameObject* parent) {
+    return parent ? parent->children_ : roots_;
+}
+
+void Scene::Reparent(GameObject& o, GameObject* newParent) {
+    auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
+    from.erase(std::find(from.begin(), from.end(), &o));
+    o.parent_ = newParent;
+    SiblingsOf(newParent).push_back(&o);
+    OnActiveChanged(o);
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const auto slash = path.find('/');
+    GameObject* root = detail::FindIn(roots_, path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    return root->Find(path.substr(slash + 1));
+}
+
+GameObject* Scene::FindTemplate(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const auto slash = path.find('/');
+    GameObject* root = detail::FindIn(templates_, path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    return root->Find(path.substr(slash + 1));
+}
+
+GameObject* Scene::Get(ObjectHandle h) const {
+    return IsAlive(h) ? slots_[h.index].object.get() : nullptr;
+}
+
+bool Scene::IsAlive(ObjectHandle h) const {
+    return h.generation != 0 && h.index < slots_.size() && slots_[h.index].generation == h.generation &&
+           slots_[h.index].object != nullptr;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    MarkPending(object);
+    destroyQueue_.push_back(&object);
+}
+
+void Scene::MarkPending(GameObject& o) {
+    o.destroyPending_ = true;
+    for (GameObject* c : o.children_) MarkPending(*c);
+}
+
+void Scene::RunPendingStarts() {
+    // Starts queued while starting (objects created in a Start) run in the
+    // same pass, after the batch that created them.
+    while (!pendingStarts_.empty()) {
+        startBatch_.swap(pendingStarts_);
+        std::stable_sort(startBatch_.begin(), startBatch_.end(),
+                         [](const Component* a, const Component* b) { return a->startOrder_ < b->startOrder_; });
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+        startBatch_.clear();
+    }
+}
+
+void Scene::Teardown(GameObject& o, std::vector<GameObject*>& gone) {
+    for (std::size_t i = 0; i < o.children_.size(); ++i) Teardown(*o.children_[i], gone);
+    for (auto& c : o.components_) {
+        Disable(*c);
+        if (c->awoken_) c->OnDestroy();
+        c->destroyed_ = true;
+    }
+    world_.NotifyDestroyed(o);
+    gone.push_back(&o);
+}
+
+void Scene::Compact(std::vector<Component*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c || c->destroyed_; }),
+               list.end());
+}
+
+void Scene::FlushDestroyed() {
+    if (destroyQueue_.empty()) return;
+    std::vector<GameObject*> gone;
+    // Index loop: an OnDestroy may destroy more objects.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        GameObject* o = destroyQueue_[i];
+        if (std::find(gone.begin(), gone.end(), o) != gone.end()) continue;
+        bool ancestorGone = false;
+        for (GameObject* p = o->parent_; p; p = p->parent_)
+            if (std::find(destroyQueue_.begin(), destroyQueue_.begin() + i, p) != destroyQueue_.begin() + i)
+                ancestorGone = true;
+        if (ancestorGone) continue;
+        Teardown(*o, gone);
+        auto& siblings = o->template_ && !o->parent_ ? templates_ : SiblingsOf(o->parent_);
+        siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+    }
+    destroyQueue_.clear();
+    Compact(updates_);
+    Compact(lateUpdates_);
+    Compact(fixedUpdates_);
+    Compact(pendingStarts_);
+    for (GameObject* o : gone) {
+        Slot& slot = slots_[o->handle_.index];
+        ++slot.generation;
+        if (slot.generation == 0) slot.generation = 1;
+        slot.object.reset();
+        freeSlots_.push_back(o->handle_.index);
+        --liveObjects_;
+    }
+}
+
+}  // namespace lc

@@ -1,0 +1,119 @@
+#pragma once
+// The objects of one world: their storage, creation from templates, deferred
+// removal and the lifecycle calls of their components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace lc {
+
+class World;
+
+// Old object -> its copy, while a template is copied.
+class CopyMap {
+public:
+    void Add(const GameObject* from, GameObject* to) { map_[from] = to; }
+    // The copy of `from`, or nullptr when `from` lies outside the copied tree.
+    GameObject* Find(const GameObject* from) const {
+        auto it = map_.find(from);
+        return it == map_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<const GameObject*, GameObject*> map_;
+};
+
+class Scene {
+public:
+    explicit Scene(World& world);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    World& world() const { return world_; }
+
+    // A new active object at the origin, under `parent` or as a root. Under a
+    // template it becomes part of that template.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template root: never active in the hierarchy, only copied.
+    GameObject& CreateTemplate(std::string name);
+    // A deep copy of `original` at a world position and rotation, under
+    // `parent` or as a root. References inside the original point inside
+    // the copy. The copy's root is named "<name>(Clone)".
+    GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // A deep copy keeping the original's local transform, under `parent`.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Removes the object and its children at the end of the frame.
+    void Destroy(GameObject& object);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& templates() const { return templates_; }
+    // An object by its path from the roots ("Cafe/Desk/Slot1"). A segment
+    // "Name#k" picks the k-th later sibling of that name.
+    GameObject* Find(std::string_view path) const;
+    // A template, or an object inside one, by its path from the template root.
+    GameObject* FindTemplate(std::string_view path) const;
+    GameObject* Get(ObjectHandle h) const;
+    bool IsAlive(ObjectHandle h) const;
+    std::size_t objectCount() const { return liveObjects_; }
+
+    // While loading, objects and components are set up without any hook;
+    // EndLoad then wakes every active object in scene order.
+    void BeginLoad() { ++suspended_; }
+    void EndLoad();
+
+    // Frame loop.
+    void RunPendingStarts();
+    void FlushDestroyed();
+    const std::vector<Component*>& updateList() const { return updates_; }
+    const std::vector<Component*>& lateUpdateList() const { return lateUpdates_; }
+    const std::vector<Component*>& fixedUpdateList() const { return fixedUpdates_; }
+
+    // Called by GameObject and Component.
+    void OnAttached(Component& c);
+    void OnActiveChanged(GameObject& o);
+    void OnEnabledChanged(Component& c);
+    void Reparent(GameObject& o, GameObject* newParent);
+
+private:
+    GameObject& NewObject(std::string name, GameObject* parent);
+    GameObject& CopyHeld(const GameObject& original, GameObject* parent);
+    GameObject& CopyTree(const GameObject& src, GameObject* parent, CopyMap& map,
+                         std::vector<std::pair<Component*, const Component*>>& comps);
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void BecameActive(GameObject& o);
+    void BecameInactive(GameObject& o);
+    void ActivateTree(GameObject& o);
+    void MarkPending(GameObject& o);
+    void Teardown(GameObject& o, std::vector<GameObject*>& gone);
+    static void Compact(std::vector<Component*>& list);
+    std::vector<GameObject*>& SiblingsOf(GameObject* parent);
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+
+    World& world_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> templates_;
+    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+    std::vector<Component*> pendingStarts_, startBatch_;
+    std::vector<GameObject*> destroyQueue_;
+    std::size_t liveObjects_ = 0;
+    int suspended_ = 0;
+    bool tearingDown_ = false;
+};
+
+}  // namespace lc
