@@ -20,7 +20,8 @@ public:
     template <class S>
     S& Set(std::unique_ptr<S> service) {
         S& ref = *service;
-        map_[typeid(S)] = Holder(service.release(), [](void* p) { delete static_cast<S*>(p); });
+        map_.insert_or_assign(std::type_index(typeid(S)),
+                             Holder(service.release(), [](void* p) { delete static_cast<S*>(p); }));
         return ref;
     }
     template <class S>

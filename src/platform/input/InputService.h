@@ -1,0 +1,60 @@
+#pragma once
+// Keyboard and primary-pointer state of one World, fed by a backend (the
+// window's events or an input script) before each frame and read by the game
+// during the frame. An edge ("went down") is visible during the frame that
+// follows the event, and only then.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/scene/Math.h"
+
+namespace lc {
+
+class InputService {
+public:
+    static std::unique_ptr<InputService> CreateDefault() { return std::make_unique<InputService>(); }
+
+    // Feeding. Key names: "Left", "Right", "Up", "Down", "A", "D", "W", "S", ...
+    void KeyDown(std::string_view key);
+    void KeyUp(std::string_view key);
+    void PointerDown(const Vec2& screenPixels);
+    void PointerMove(const Vec2& screenPixels);
+    void PointerUp();
+    void ReleaseAll();
+
+    // Reading. "Horizontal": Right/D +1, Left/A -1; "Vertical": Up/W +1,
+    // Down/S -1; both held or none: 0. Any other axis reads 0.
+    float GetAxisRaw(std::string_view axis) const;
+    bool GetKey(std::string_view key) const;
+    // The pointer went down (or up) in this frame; it is held now.
+    bool pointerDown() const;
+    bool pointerUp() const;
+    bool pointerHeld() const { return held_; }
+    // Screen pixels, origin at the bottom left, y up.
+    Vec2 pointerPosition() const { return position_; }
+
+private:
+    static std::int64_t NextFrame();
+    static std::int64_t ThisFrame();
+    std::unordered_set<std::string> keys_;
+    Vec2 position_{0.0f};
+    bool held_ = false;
+    std::int64_t downFrame_ = -1;
+    std::int64_t upFrame_ = -1;
+};
+
+// The current World's input, as the game reads it.
+struct Input {
+    static InputService& service();
+    static float GetAxisRaw(std::string_view axis) { return service().GetAxisRaw(axis); }
+    // Pointer 0 is the primary one: mouse button 0 or the first finger.
+    static bool GetMouseButtonDown(int button) { return button == 0 && service().pointerDown(); }
+    static bool GetMouseButton(int button) { return button == 0 && service().pointerHeld(); }
+    static bool GetMouseButtonUp(int button) { return button == 0 && service().pointerUp(); }
+    static Vec3 mousePosition() { return Vec3(service().pointerPosition(), 0.0f); }
+};
+
+}  // namespace lc
