@@ -1,16 +1,255 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/loop/World.h"
+#include "platform/sceneio/Registry.h"
 
 using namespace lc;
 
-TEST(Scene, FindByPath) {
+namespace {
+
+// Records the hooks it sees into a shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+class Recorder : public Component {
+public:
+    Journal* journal = nullptr;
+    std::string label;
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) {
+        if (journal) journal->lines.push_back(label + "." + hook);
+    }
+};
+
+struct Early : Recorder {
+    static constexpr int kStartOrder = -10;
+};
+struct Late : Recorder {
+    static constexpr int kStartOrder = 10;
+};
+
+// A scene type that points at other objects, for template copies.
+class Pointer : public Component {
+public:
+    Ref<GameObject> target;
+    Ref<Transform> where;
+    Ref<Pointer> peer;
+    std::vector<Ref<GameObject>> list;
+    static void Describe(Fields<Pointer>& f) {
+        f.field("target", &Pointer::target);
+        f.field("where", &Pointer::where);
+        f.field("peer", &Pointer::peer);
+        f.field("list", &Pointer::list);
+    }
+};
+LC_REGISTER_COMPONENT(Pointer)
+
+template <class T>
+T& Add(GameObject& o, Journal& j, std::string label) {
+    T& r = o.AddComponent<T>();
+    r.journal = &j;
+    r.label = std::move(label);
+    return r;
+}
+
+}  // namespace
+
+TEST(Scene, FindByPathWithDuplicateNames) {
     World w;
     GameObject& cafe = w.scene().CreateObject("Cafe");
     GameObject& desk = w.scene().CreateObject("Desk", &cafe);
-    w.scene().CreateObject("Slot", &desk);
+    GameObject& first = w.scene().CreateObject("Slot", &desk);
     GameObject& second = w.scene().CreateObject("Slot", &desk);
+    EXPECT_EQ(w.scene().Find("Cafe/Desk/Slot"), &first);
     EXPECT_EQ(w.scene().Find("Cafe/Desk/Slot#1"), &second);
     EXPECT_EQ(second.Path(), "Cafe/Desk/Slot#1");
+    EXPECT_EQ(w.scene().Find(second.Path()), &second);
+    EXPECT_EQ(w.scene().Find("Cafe/Desk/Slot#2"), nullptr);
     EXPECT_EQ(w.scene().Find("Cafe/Nope"), nullptr);
+    EXPECT_EQ(desk.GetChild(1), &second);
+    EXPECT_EQ(desk.GetChild(2), nullptr);
+}
+
+TEST(Scene, StartsRunSortedByStartOrderThenCreationOrder) {
+    World w;
+    Journal j;
+    // Created in the "wrong" order on purpose.
+    GameObject& a = w.scene().CreateObject("A");
+    Add<Late>(a, j, "late");
+    Add<Recorder>(a, j, "plain1");
+    GameObject& b = w.scene().CreateObject("B");
+    Add<Early>(b, j, "early");
+    Add<Recorder>(b, j, "plain2");
+    j.lines.clear();
+    w.RunFrames(1);
+    const std::vector<std::string> starts(j.lines.begin(), j.lines.begin() + 4);
+    EXPECT_EQ(starts, (std::vector<std::string>{"early.Start", "plain1.Start", "plain2.Start", "late.Start"}));
+}
+
+TEST(Scene, LoadHoldsHooksUntilEndThenWakesInSceneOrder) {
+    World w;
+    Journal j;
+    w.scene().BeginLoad();
+    GameObject& a = w.scene().CreateObject("A");
+    Add<Recorder>(a, j, "a");
+    GameObject& hidden = w.scene().CreateObject("Hidden");
+    hidden.SetActive(false);
+    Add<Recorder>(hidden, j, "hidden");
+    EXPECT_TRUE(j.lines.empty());
+    w.scene().EndLoad();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    // An inactive object wakes on its first activation.
+    hidden.SetActive(true);
+    EXPECT_EQ(j.lines.back(), "hidden.OnEnable");
+    w.RunFrames(1);
+    EXPECT_NE(std::find(j.lines.begin(), j.lines.end(), "hidden.Start"), j.lines.end());
+}
+
+TEST(Scene, DeactivatingAParentDisablesTheSubtreeAndStopsUpdates) {
+    World w;
+    Journal j;
+    GameObject& parent = w.scene().CreateObject("P");
+    GameObject& child = w.scene().CreateObject("C", &parent);
+    Add<Recorder>(child, j, "c");
+    w.RunFrames(1);
+    parent.SetActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(j.lines.back(), "c.OnDisable");
+    j.lines.clear();
+    w.RunFrames(2);
+    EXPECT_TRUE(j.lines.empty());
+    parent.SetActive(true);
+    w.RunFrames(1);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+TEST(Scene, DestroyIsDeferredAndRefsReadEmptyAfterward) {
+    World w;
+    Journal j;
+    GameObject& o = w.scene().CreateObject("Doomed");
+    GameObject& kid = w.scene().CreateObject("Kid", &o);
+    Recorder& r = Add<Recorder>(kid, j, "kid");
+    Ref<GameObject> ref(&o);
+    Ref<Recorder> compRef(&r);
+    Ref<Transform> tRef(&kid.transform);
+    w.RunFrames(1);
+
+    // Destroyed mid-frame: still there until the frame ends.
+    class Killer : public Component {
+    public:
+        GameObject* victim = nullptr;
+        void Update() override {
+            if (victim) {
+                gameObject().scene().Destroy(*victim);
+                gameObject().scene().Destroy(*victim);  // twice is harmless
+                stillThere = gameObject().scene().Find("Doomed") != nullptr;
+                victim = nullptr;
+            }
+        }
+        bool stillThere = false;
+    };
+    Killer& k = w.scene().CreateObject("K").AddComponent<Killer>();
+    w.RunFrames(1);  // Killer starts
+    k.victim = &o;
+    j.lines.clear();
+    w.RunFrames(1);
+    EXPECT_TRUE(k.stillThere);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"kid.Update", "kid.LateUpdate", "kid.OnDisable", "kid.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_FALSE(tRef);
+    EXPECT_EQ(w.scene().Find("Doomed"), nullptr);
+    EXPECT_EQ(w.scene().objectCount(), 1u);
+
+    // A new object reusing the slot is not reached through the old reference.
+    w.scene().CreateObject("New");
+    EXPECT_FALSE(ref);
+}
+
+TEST(Scene, TemplateCopyRepointsInnerReferencesAndKeepsOuterOnes) {
+    World w;
+    GameObject& outside = w.scene().CreateObject("Outside");
+    GameObject& tmpl = w.scene().CreateTemplate("Customer");
+    GameObject& body = w.scene().CreateObject("Body", &tmpl);
+    GameObject& hand = w.scene().CreateObject("Hand", &tmpl);
+    Pointer& p = tmpl.AddComponent<Pointer>();
+    Pointer& handPointer = hand.AddComponent<Pointer>();
+    p.target.Reset(&body);
+    p.where.Reset(&hand.transform);
+    p.peer.Reset(&handPointer);
+    p.list = {Ref<GameObject>(&outside), Ref<GameObject>(&hand)};
+    EXPECT_FALSE(tmpl.activeInHierarchy());
+    EXPECT_FALSE(body.activeInHierarchy());
+
+    GameObject& copy = w.scene().Instantiate(tmpl, Vec3(1, 2, 3), EulerToQuat(Vec3(0, 90, 0)));
+    EXPECT_EQ(copy.name, "Customer(Clone)");
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.isTemplate());
+    Pointer* cp = copy.GetComponent<Pointer>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->target.get(), copy.GetChild(0));
+    EXPECT_EQ(cp->where.get(), &copy.GetChild(1)->transform);
+    EXPECT_EQ(cp->peer.get(), copy.GetChild(1)->GetComponent<Pointer>());
+    EXPECT_EQ(cp->list[0].get(), &outside);
+    EXPECT_EQ(cp->list[1].get(), copy.GetChild(1));
+    const Vec3 pos = copy.transform.position();
+    EXPECT_NEAR(pos.x, 1, 1e-5);
+    EXPECT_NEAR(pos.z, 3, 1e-5);
+    // The template itself is untouched.
+    EXPECT_EQ(p.target.get(), &body);
+}
+
+TEST(Scene, ReparentKeepsWorldOrLocalTransform) {
+    World w;
+    GameObject& parent = w.scene().CreateObject("Parent");
+    parent.transform.localPosition = Vec3(10, 0, 0);
+    parent.transform.localRotation = EulerToQuat(Vec3(0, 90, 0));
+    parent.transform.localScale = Vec3(2);
+    GameObject& o = w.scene().CreateObject("O");
+    o.transform.localPosition = Vec3(1, 2, 3);
+
+    o.SetParent(&parent, true);
+    const Vec3 world = o.transform.position();
+    EXPECT_NEAR(world.x, 1, 1e-4);
+    EXPECT_NEAR(world.y, 2, 1e-4);
+    EXPECT_NEAR(world.z, 3, 1e-4);
+    EXPECT_NEAR(o.transform.lossyScale().x, 1, 1e-5);
+
+    GameObject& other = w.scene().CreateObject("Other");
+    other.transform.localPosition = Vec3(0, 0, 1);
+    other.SetParent(&parent, false);
+    EXPECT_EQ(other.transform.localPosition, Vec3(0, 0, 1));
+    // Local +Z under a parent turned 90 degrees about Y and scaled 2 lands at +2 X.
+    const Vec3 moved = other.transform.position();
+    EXPECT_NEAR(moved.x, 12, 1e-4);
+    EXPECT_NEAR(moved.z, 0, 1e-4);
+
+    // No cycles.
+    parent.SetParent(&o);
+    EXPECT_EQ(parent.parent(), nullptr);
+}
+
+TEST(Scene, EulerRoundTripAndForward) {
+    const std::vector<Vec3> cases = {{0, 0, 0}, {0, 90, 0}, {30, 45, 10}, {350, 10, 0}, {0, 270, 0}};
+    for (const Vec3& e : cases) {
+        const Quat q = EulerToQuat(e);
+        const Quat back = EulerToQuat(QuatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5) << e.x << "," << e.y << "," << e.z;
+    }
+    const Vec3 f = Forward(EulerToQuat(Vec3(0, 90, 0)));
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(f.z, 0, 1e-5);
 }
