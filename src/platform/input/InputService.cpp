@@ -4,13 +4,20 @@
 
 namespace lc {
 
-std::int64_t InputService::ThisFrame() {
+// Events arrive between frames: they belong to the frame about to run and
+// to the next physics step.
+InputService::Moment InputService::Upcoming() {
     World* w = World::Current();
-    return w ? w->clock().frameCount : 0;
+    if (!w) return {1, 0};
+    return {w->clock().frameCount + 1, w->clock().fixedStepCount};
 }
 
-// Events arrive between frames, so they belong to the frame about to run.
-std::int64_t InputService::NextFrame() { return ThisFrame() + 1; }
+bool InputService::IsNow(const Moment& m) {
+    World* w = World::Current();
+    if (!w) return false;
+    const Clock& c = w->clock();
+    return c.inFixedStep ? m.step == c.fixedStepCount : m.frame == c.frameCount;
+}
 
 void InputService::KeyDown(std::string_view key) { keys_.insert(std::string(key)); }
 void InputService::KeyUp(std::string_view key) { keys_.erase(std::string(key)); }
@@ -19,7 +26,7 @@ void InputService::PointerDown(const Vec2& p) {
     position_ = p;
     if (held_) return;
     held_ = true;
-    downFrame_ = NextFrame();
+    down_ = Upcoming();
 }
 
 void InputService::PointerMove(const Vec2& p) { position_ = p; }
@@ -27,7 +34,7 @@ void InputService::PointerMove(const Vec2& p) { position_ = p; }
 void InputService::PointerUp() {
     if (!held_) return;
     held_ = false;
-    upFrame_ = NextFrame();
+    up_ = Upcoming();
 }
 
 void InputService::ReleaseAll() {
@@ -50,8 +57,8 @@ float InputService::GetAxisRaw(std::string_view axis) const {
     return v;
 }
 
-bool InputService::pointerDown() const { return downFrame_ == ThisFrame(); }
-bool InputService::pointerUp() const { return upFrame_ == ThisFrame(); }
+bool InputService::pointerDown() const { return IsNow(down_); }
+bool InputService::pointerUp() const { return IsNow(up_); }
 
 InputService& Input::service() { return World::Current()->services().Get<InputService>(); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Keyboard and primary-pointer state of one World, fed by a backend (the
-// window's events or an input script) before each frame and read by the game
-// during the frame. An edge ("went down") is visible during the frame that
-// follows the event, and only then.
+// window's events or an input script) between frames and read by the game
+// during the frame. An edge ("went down", "went up") is visible during the
+// frame that follows the event, and, read from a physics step, during the
+// first physics step after the event: a frame that runs no physics step does
+// not swallow a touch-down.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,13 +39,16 @@ public:
     Vec2 pointerPosition() const { return position_; }
 
 private:
-    static std::int64_t NextFrame();
-    static std::int64_t ThisFrame();
+    struct Moment {
+        std::int64_t frame = -1;
+        std::int64_t step = -1;
+    };
+    static Moment Upcoming();
+    static bool IsNow(const Moment& m);
     std::unordered_set<std::string> keys_;
     Vec2 position_{0.0f};
     bool held_ = false;
-    std::int64_t downFrame_ = -1;
-    std::int64_t upFrame_ = -1;
+    Moment down_, up_;
 };
 
 // The current World's input, as the game reads it.

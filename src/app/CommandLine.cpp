@@ -1,0 +1,84 @@
+#include <charconv>
+#include <iostream>
+#include <limits>
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppInfo.h"
+#include "app/Options.h"
+#include "platform/app/ApplicationService.h"
+
+namespace lc {
+
+namespace {
+
+// "KEY=VALUE" with a 32-bit integer VALUE; an error message otherwise.
+std::string ParseSet(const std::string& text, std::pair<std::string, int>& out) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return "--set: expected KEY=VALUE, got \"" + text + "\"";
+    const std::string value = text.substr(eq + 1);
+    long long v = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+        v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return "--set " + text + ": the value must be a 32-bit integer";
+    out = {text.substr(0, eq), static_cast<int>(v)};
+    return {};
+}
+
+}  // namespace
+
+std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
+    Options o;
+    CLI::App app{"LAN Cafe: run an internet cafe. Walk with the arrow keys, WASD or a drag; "
+                 "stand on a pad to buy; serve customers at the desk.",
+                 "lancafe"};
+    app.set_version_flag("--version", std::string("lancafe ") + AppVersion());
+    app.add_flag("--headless", o.headless, "Run without a window or sound (tests, simulations)");
+    app.add_flag("--offscreen", o.offscreen, "Render without a display (screenshots)");
+    double seconds = -1;
+    app.add_option("--seconds", seconds, "Run S seconds of game time, then exit 0")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", o.scene, "Scene file to load (default: the cafe)");
+    app.add_option("--save", o.save,
+                   "Save file (default: $XDG_DATA_HOME/lancafe/prefs.db or ~/.local/share/lancafe/prefs.db)");
+    std::vector<std::string> sets;
+    app.add_option("--set", sets, "KEY=VALUE: write a saved value before the scene loads (repeatable)")
+        ->take_all();
+    app.add_option("--seed", o.seed, "Seed of the random numbers (default 1)");
+    app.add_option("--input-script", o.inputScript, "File of timed input events (see the README)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--dump-state", o.dumpState, "Write the final state as JSON to this file");
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds (or of the last frame)");
+    app.add_option("--platform", o.platform, "Platform kind the game believes it runs on: desktop, android, ios")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
+    app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (seconds >= 0) o.seconds = seconds;
+    if (o.headless && o.offscreen) {
+        std::cerr << "lancafe: --headless and --offscreen exclude each other\n";
+        return 2;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "lancafe: --screenshot needs a renderer: use --offscreen or a window, not --headless\n";
+        return 2;
+    }
+    for (const auto& s : sets) {
+        std::pair<std::string, int> kv;
+        const std::string error = ParseSet(s, kv);
+        if (!error.empty()) {
+            std::cerr << "lancafe: " << error << "\n";
+            return 2;
+        }
+        o.sets.push_back(kv);
+    }
+    return o;
+}
+
+}  // namespace lc
