@@ -1,0 +1,31 @@
+#pragma once
+// The main camera glides after the player at a fixed offset, one step of the
+// way per physics step; the prompts park it elsewhere while isTutorialOn.
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+class Camera_Follow : public Component {
+public:
+    static Camera_Follow* instance;
+    static void Describe(Fields<Camera_Follow>& f);
+
+    Ref<GameObject> cashPos;
+    bool isTutorialOn = false;
+
+    Camera_Follow() = default;
+    Camera_Follow(const Camera_Follow& other) = default;
+    ~Camera_Follow() override;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    Ref<Transform> target;
+    float smoothSpeed = 0.125f;
+    Vec3 offset{0.0f};
+};
+
+}  // namespace lc
