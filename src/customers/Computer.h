@@ -1,0 +1,25 @@
+#pragma once
+// One computer of the cafe: its seat number and its screen.
+#include "platform/scene/Component.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+class Computer : public Component {
+public:
+    // The most recently created computer; nothing reads it.
+    static Computer* instance;
+    static void Describe(Fields<Computer>& f);
+
+    int ComId = 0;  // seat number, 1-based: child index under the seat manager + 1
+    Ref<GameObject> Screen;
+
+    Computer() = default;
+    Computer(const Computer&) = default;
+    ~Computer() override;
+
+    void Awake() override;
+    void ManageScreen(bool status);
+};
+
+}  // namespace lc

@@ -1,0 +1,43 @@
+#include "customers/ComputerManagement.h"
+
+#include "customers/Computer.h"
+#include "platform/scene/GameObject.h"
+
+namespace lc {
+
+ComputerManagement* ComputerManagement::instance = nullptr;
+
+void ComputerManagement::Describe(Fields<ComputerManagement>& f) {
+    f.field("PcPos", &ComputerManagement::PcPos);
+    f.operation("ReservePC", &ComputerManagement::ReservePC);
+}
+LC_REGISTER_COMPONENT(ComputerManagement)
+
+ComputerManagement::~ComputerManagement() {
+    if (instance == this) instance = nullptr;
+}
+
+void ComputerManagement::Start() {
+    instance = this;
+    SetPcID();
+    SystemAvailability();
+}
+
+void ComputerManagement::SetPcID() {
+    const GameObject& self = gameObject();
+    for (std::size_t i = 0; i < self.childCount(); ++i)
+        if (Computer* c = self.GetChild(i)->GetComponent<Computer>()) c->ComId = static_cast<int>(i) + 1;
+}
+
+void ComputerManagement::SystemAvailability() {
+    std::vector<bool> flags(gameObject().childCount(), false);
+    for (std::size_t i = 0; i < flags.size() && i < ReservedComputer.size(); ++i) flags[i] = ReservedComputer[i];
+    ReservedComputer = std::move(flags);
+}
+
+void ComputerManagement::ReservePC() {
+    SetPcID();
+    SystemAvailability();
+}
+
+}  // namespace lc

@@ -1,0 +1,33 @@
+#pragma once
+// The seat manager: its children are the cafe's computers in seat order, and
+// seat i is child i, seat spot PcPos[i] and flag ReservedComputer[i].
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/sceneio/Registry.h"
+#include "state/StartOrder.h"
+
+namespace lc {
+
+class ComputerManagement : public Component {
+public:
+    static constexpr int kStartOrder = start_order::kComputerManagement;
+    static ComputerManagement* instance;
+    static void Describe(Fields<ComputerManagement>& f);
+
+    std::vector<Ref<GameObject>> PcPos;
+    std::vector<bool> ReservedComputer;
+
+    ComputerManagement() = default;
+    ComputerManagement(const ComputerManagement&) = default;
+    ~ComputerManagement() override;
+
+    void Start() override;
+    // Numbers every computer: child i gets ComId i + 1.
+    void SetPcID();
+    // One flag per computer; existing reservations keep their index.
+    void SystemAvailability();
+    void ReservePC();
+};
+
+}  // namespace lc

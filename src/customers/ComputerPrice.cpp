@@ -1,0 +1,7 @@
+#include "customers/ComputerPrice.h"
+
+namespace lc {
+
+LC_REGISTER_COMPONENT(ComputerPrice)
+
+}  // namespace lc
