@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio/ClipBank.h"
+
+using namespace lc;
+
+namespace {
+const char* const kGameClips[] = {"coin", "chime", "purchase", "whoosh", "click",
+                                  "upgrade", "pop", "door", "cash", "step"};
+}
+
+TEST(ClipBank, EveryGameClipIsAShortAudibleSoundWithinFullScale) {
+    const ClipBank& bank = ClipBank::Shared();
+    for (const char* name : kGameClips) {
+        SCOPED_TRACE(name);
+        const AudioClip* clip = bank.Find(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, name);
+        ASSERT_GT(clip->frames(), 0u);
+        EXPECT_LT(clip->length(), 1.5);
+        float peak = 0;
+        for (float s : clip->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::abs(s));
+        }
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.5f) << "too quiet to hear over the others";
+        // A clip that starts or ends away from zero clicks.
+        EXPECT_LT(std::abs(clip->samples.front()), 0.05f);
+        EXPECT_LT(std::abs(clip->samples.back()), 0.05f);
+    }
+}
+
+TEST(ClipBank, TwoBanksHoldTheSameSamples) {
+    const ClipBank a;
+    const ClipBank b;
+    ASSERT_EQ(a.clips().size(), b.clips().size());
+    for (std::size_t i = 0; i < a.clips().size(); ++i) {
+        SCOPED_TRACE(a.clips()[i].name);
+        EXPECT_EQ(a.clips()[i].name, b.clips()[i].name);
+        EXPECT_EQ(a.clips()[i].samples, b.clips()[i].samples);
+    }
+}
+
+TEST(ClipBank, ClipsDifferFromOneAnother) {
+    const ClipBank& bank = ClipBank::Shared();
+    for (std::size_t i = 0; i < bank.clips().size(); ++i)
+        for (std::size_t j = i + 1; j < bank.clips().size(); ++j)
+            EXPECT_NE(bank.clips()[i].samples, bank.clips()[j].samples)
+                << bank.clips()[i].name << " and " << bank.clips()[j].name;
+}
+
+TEST(ClipBank, UnknownNamesAreNotFoundAndTheListNamesEveryClip) {
+    const ClipBank& bank = ClipBank::Shared();
+    EXPECT_EQ(bank.Find("Coin"), nullptr);
+    EXPECT_EQ(bank.Find(""), nullptr);
+    EXPECT_EQ(bank.Find("coins"), nullptr);
+    const std::string list = bank.NameList();
+    EXPECT_EQ(list.rfind("coin, chime, ", 0), 0u) << list;
+    for (const char* name : kGameClips) EXPECT_NE(list.find(name), std::string::npos) << name;
+}
