@@ -25,7 +25,8 @@ public:
     RoutinePromise() = default;
     template <class Self, class... Args>
     explicit RoutinePromise(Self& self, Args&...) noexcept {
-        using Plain = std::remove_cv_t<Self>;
+        // GCC 12 deduces Self as a reference here; clang does not.
+        using Plain = std::remove_cvref_t<Self>;
         if constexpr (std::is_base_of_v<Component, Plain>)
             memberOf = const_cast<Plain*>(&self);
     }

@@ -66,6 +66,14 @@ bool TweenSystem::OwnerAlive(const TweenRecord& e) const {
 }
 
 void TweenSystem::Apply(TweenRecord& e, float k, bool atEnd) {
+    if (e.target == TweenTarget::Float) {
+        e.setFloat(static_cast<float>(atEnd ? e.toN : e.fromN + (e.toN - e.fromN) * k));
+        return;
+    }
+    if (e.target == TweenTarget::Int) {
+        e.setInt(atEnd ? static_cast<int>(e.toN) : RoundHalfAwayFromZero(e.fromN + (e.toN - e.fromN) * k));
+        return;
+    }
     Transform& t = *e.transform;
     switch (e.target) {
         case TweenTarget::Position: t.SetPosition(atEnd ? e.toV : glm::mix(e.fromV, e.toV, k)); break;
@@ -97,11 +105,7 @@ void TweenSystem::Apply(TweenRecord& e, float k, bool atEnd) {
             break;
         }
         case TweenTarget::Float:
-            e.setFloat(static_cast<float>(atEnd ? e.toN : e.fromN + (e.toN - e.fromN) * k));
-            break;
-        case TweenTarget::Int:
-            e.setInt(atEnd ? static_cast<int>(e.toN) : RoundHalfAwayFromZero(e.fromN + (e.toN - e.fromN) * k));
-            break;
+        case TweenTarget::Int: break;
     }
 }
 
