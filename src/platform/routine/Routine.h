@@ -32,6 +32,13 @@
 //   - A component being disabled does not end its routines (only its
 //     object matters). A routine started on an inactive object, or on one
 //     destroyed this frame, never runs.
+//   - An object destroyed during a frame resumes no routine in the rest of
+//     that frame. A routine whose own step hides or destroys its object runs
+//     on to its next co_await and ends there.
+//   - Write routines as member functions, or as free functions taking their
+//     values as parameters: the captures of a lambda die with the lambda,
+//     long before its routine's later steps. Across a wait, hold other
+//     objects as Ref<T>.
 //   - An exception escaping a routine ends it and is rethrown from the call
 //     that ran the step (StartRoutine or the frame).
 #include <coroutine>
