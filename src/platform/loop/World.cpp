@@ -6,7 +6,18 @@ namespace lc {
 
 namespace {
 thread_local World* gCurrent = nullptr;
+
+// A system made during the pass (on first use) may sort in before the one
+// running; finding the running one again keeps any from running twice.
+template <class Call>
+void EachSystem(std::vector<std::unique_ptr<WorldSystem>>& systems, Call call) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        WorldSystem* s = systems[i].get();
+        call(*s);
+        while (systems[i].get() != s) ++i;
+    }
 }
+}  // namespace
 
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
@@ -43,7 +54,7 @@ void World::RunFixedSteps() {
         const float frameDelta = clock_.deltaTime;
         clock_.deltaTime = clock_.fixedDeltaTime;
         CallEach(scene_.fixedUpdateList(), &Component::FixedUpdate);
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(clock_.fixedDeltaTime);
+        EachSystem(systems_, [this](WorldSystem& s) { s.FixedStep(clock_.fixedDeltaTime); });
         clock_.deltaTime = frameDelta;
         clock_.inFixedStep = false;
         clock_.accumulator -= step;
@@ -65,7 +76,7 @@ void World::Step(float frameSeconds) {
     RunFixedSteps();
     scene_.RunPendingStarts();
     CallEach(scene_.updateList(), &Component::Update);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameUpdate(clock_.deltaTime);
+    EachSystem(systems_, [this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     scene_.FlushDestroyed();
 }
@@ -79,11 +90,11 @@ void World::RunFor(double seconds) {
 }
 
 void World::NotifyDeactivated(GameObject& o) {
-    for (auto& s : systems_) s->ObjectDeactivated(o);
+    EachSystem(systems_, [&o](WorldSystem& s) { s.ObjectDeactivated(o); });
 }
 
 void World::NotifyDestroyed(GameObject& o) {
-    for (auto& s : systems_) s->ObjectDestroyed(o);
+    EachSystem(systems_, [&o](WorldSystem& s) { s.ObjectDestroyed(o); });
 }
 
 }  // namespace lc

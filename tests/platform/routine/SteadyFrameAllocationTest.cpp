@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "RoutineProbe.h"
+#include "platform/tween/Tween.h"
+
+// Every allocation of this test program goes through here and is counted.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n) {
+    if (void* p = operator new(n, std::nothrow)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+using namespace lc;
+
+namespace {
+
+struct Busy : Component {
+    float AnimValue = 0;
+    int Templaddus = 0;
+    int steps = 0;
+    Routine Loop(float seconds) {
+        for (;;) {
+            co_await Wait(seconds);
+            co_await WaitUnscaled(seconds);
+            co_await NextFrame();
+            ++steps;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(SteadyFrame, WaitingRoutinesAndRunningTweensAllocateNothing) {
+    World w;
+    std::vector<Busy*> busy;
+    for (int i = 0; i < 50; ++i) {
+        GameObject& o = w.scene().CreateObject("Customer");
+        Busy& b = o.AddComponent<Busy>();
+        busy.push_back(&b);
+        StartRoutine(b.Loop(0.05f + 0.01f * static_cast<float>(i % 7)));
+        Tween::Move(o.transform, Vec3(10, 0, 0), 100.0f);
+        Tween::Rotate(o.transform, Vec3(0, 90, 0), 100.0f).SetEase(Ease::Linear);
+        Tween::Jump(o.transform, Vec3(0, 0, 10), 2.0f, 3, 100.0f).SetEase(Ease::OutBounce);
+        Tween::Float(b, &Busy::AnimValue, 1.0f, 100.0f);
+        Tween::Int(b, &Busy::Templaddus, 5000, 100.0f).SetUnscaled();
+    }
+    w.RunFrames(60);
+    const long before = gAllocations.load();
+    w.RunFrames(600);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_GT(busy.front()->steps, 10) << "the routines did not run";
+    EXPECT_GT(busy.front()->Templaddus, 0) << "the tweens did not run";
+}
