@@ -24,8 +24,9 @@ std::string HomeFolder() {
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
         found->pw_dir != nullptr && *found->pw_dir != '\0')
         return found->pw_dir;
-    throw PrefStoreError("lancafe/prefs.db: no place for the save file: HOME is not set and the account has "
-                         "no home folder");
+    throw PrefStoreError(
+        "lancafe/prefs.db: no place for the save file: HOME is not set and the account has "
+        "no home folder");
 }
 
 }  // namespace
@@ -35,9 +36,8 @@ std::string DefaultSavePath() {
     // A relative XDG_DATA_HOME would put the save wherever the game happened
     // to be started, and the progress would seem lost on the next start.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    const fs::path base = (xdg != nullptr && fs::path(xdg).is_absolute())
-                              ? fs::path(xdg)
-                              : fs::path(HomeFolder()) / ".local" / "share";
+    const fs::path base =
+        (xdg != nullptr && fs::path(xdg).is_absolute()) ? fs::path(xdg) : fs::path(HomeFolder()) / ".local" / "share";
     return (base / "lancafe" / "prefs.db").string();
 }
 

@@ -9,8 +9,6 @@ int MemoryPrefStore::GetInt(const std::string& key) const {
 
 void MemoryPrefStore::SetInt(const std::string& key, int value) { values_.insert_or_assign(key, value); }
 
-std::vector<std::pair<std::string, int>> MemoryPrefStore::All() const {
-    return {values_.begin(), values_.end()};
-}
+std::vector<std::pair<std::string, int>> MemoryPrefStore::All() const { return {values_.begin(), values_.end()}; }
 
 }  // namespace lc

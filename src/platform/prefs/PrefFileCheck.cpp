@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <system_error>
 
 #include "platform/prefs/PrefStoreError.h"
 
@@ -23,6 +25,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
 constexpr std::size_t kHeaderSize = 100;
+// A backup or the sqlite3 shell may hold the file for a moment.
+constexpr int kBusyWaitMs = 100;
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& problem) { throw PrefStoreError(path, problem); }
 
@@ -43,7 +47,8 @@ void CheckSqliteHeader(const std::string& path) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0) Refuse(path, "not a SQLite database, so not a preference store");
+    if (got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        Refuse(path, "not a SQLite database, so not a preference store");
 }
 
 bool HasBytes(const std::string& path) {
@@ -53,8 +58,10 @@ bool HasBytes(const std::string& path) {
 
 // A file URI for SQLite: '%', '?' and '#' would otherwise be read as URI syntax.
 std::string FileUri(const std::string& path, const char* query) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     std::string uri = "file://";
-    for (char c : std::filesystem::absolute(path).string()) {
+    for (char c : (ec ? std::filesystem::path(path) : absolute).string()) {
         if (c == '%' || c == '?' || c == '#') {
             static constexpr char hex[] = "0123456789ABCDEF";
             uri += '%';
@@ -67,11 +74,11 @@ std::string FileUri(const std::string& path, const char* query) {
     return uri + query;
 }
 
-// Names and values from a foreign file, shown in a message: quoted, control
-// characters escaped, long ones cut.
-std::string Quote(const unsigned char* text, int size) {
+// Names and values from a foreign file, shown in a message: control
+// characters escaped, long ones cut. Named() leaves a plain word unquoted.
+std::string Escaped(const unsigned char* text, int size) {
     constexpr int kShown = 60;
-    std::string out = "\"";
+    std::string out;
     for (int i = 0; i < size && i < kShown; ++i) {
         const unsigned char c = text[i];
         if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
@@ -84,12 +91,20 @@ std::string Quote(const unsigned char* text, int size) {
         }
     }
     if (size > kShown) out += "...";
-    return out + "\"";
+    return out;
 }
 
-std::string ColumnQuoted(sqlite3_stmt* s, int column) {
+std::string Quoted(sqlite3_stmt* s, int column) {
     const unsigned char* text = sqlite3_column_text(s, column);
-    return text == nullptr ? "NULL" : Quote(text, sqlite3_column_bytes(s, column));
+    return text == nullptr ? "NULL" : "\"" + Escaped(text, sqlite3_column_bytes(s, column)) + "\"";
+}
+
+std::string Named(sqlite3_stmt* s, int column) {
+    const unsigned char* text = sqlite3_column_text(s, column);
+    const int size = sqlite3_column_bytes(s, column);
+    bool plain = text != nullptr && size > 0 && size <= 60;
+    for (int i = 0; plain && i < size; ++i) plain = std::isalnum(text[i]) || text[i] == '_';
+    return plain ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : Quoted(s, column);
 }
 
 bool EqualsNoCase(const unsigned char* text, const char* expected) {
@@ -106,10 +121,11 @@ public:
         const bool fileHoldsAll = !HasBytes(path + "-wal") && !HasBytes(path + "-journal");
         const std::string name = FileUri(path, fileHoldsAll ? "?immutable=1" : "");
         sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        const int rc =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         db_.reset(db);
         if (rc != SQLITE_OK) Fail("cannot open as a database");
+        sqlite3_busy_timeout(db, kBusyWaitMs);
     }
 
     Statement Prepare(const char* sql) {
@@ -128,7 +144,9 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) {
         std::string problem = what;
-        if (db_) {
+        if (db_ && (sqlite3_errcode(db_.get()) & 0xff) == SQLITE_BUSY) {
+            problem = "cannot read: in use by another program (another copy of the game?)";
+        } else if (db_) {
             problem += ": ";
             problem += sqlite3_errmsg(db_.get());
             if (sqlite3_extended_errcode(db_.get()) == SQLITE_READONLY_ROLLBACK)
@@ -145,8 +163,7 @@ private:
 };
 
 void CheckOnlyPrefsTable(Reader& r) {
-    Statement s = r.Prepare(
-        "SELECT type, name FROM sqlite_schema WHERE substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
+    Statement s = r.Prepare("SELECT type, name FROM sqlite_schema WHERE substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
     bool hasPrefs = false;
     std::string others;
     while (r.Next(s.get())) {
@@ -157,11 +174,10 @@ void CheckOnlyPrefsTable(Reader& r) {
             continue;
         }
         if (!others.empty()) others += ", ";
-        others += reinterpret_cast<const char*>(type ? type : reinterpret_cast<const unsigned char*>("?"));
-        others += ' ';
-        others += ColumnQuoted(s.get(), 1);
+        others += Named(s.get(), 0) + " " + Named(s.get(), 1);
     }
-    if (!hasPrefs && others.empty()) Refuse(r.path(), "a SQLite database without a prefs table, not a preference store");
+    if (!hasPrefs && others.empty())
+        Refuse(r.path(), "a SQLite database without a prefs table, not a preference store");
     if (!hasPrefs) Refuse(r.path(), "a SQLite database of another program (" + others + "), not a preference store");
     if (!others.empty())
         Refuse(r.path(), "holds more than the prefs table (" + others + "), not a preference store of this game");
@@ -178,7 +194,8 @@ void CheckPrefsShape(Reader& r) {
         const bool notNull = sqlite3_column_int(s.get(), 2) != 0;
         const bool primary = sqlite3_column_int(s.get(), 3) != 0;
         if (!found.empty()) found += ", ";
-        found += ColumnQuoted(s.get(), 0) + " " + ColumnQuoted(s.get(), 1);
+        found += Named(s.get(), 0);
+        if (type != nullptr && *type != '\0') found += " " + Named(s.get(), 1);
         if (primary) found += " PRIMARY KEY";
         if (notNull) found += " NOT NULL";
         if (columns == 0) matches = matches && EqualsNoCase(name, "key") && EqualsNoCase(type, "TEXT") && primary;
@@ -187,15 +204,20 @@ void CheckPrefsShape(Reader& r) {
         ++columns;
     }
     if (columns != 2 || !matches)
-        Refuse(r.path(), "table prefs has columns (" + found +
-                             "), expected (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        Refuse(r.path(),
+               "table prefs has columns (" + found + "), expected (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
 }
 
 void CheckIntact(Reader& r) {
     Statement s = r.Prepare("PRAGMA quick_check(1)");
     if (!r.Next(s.get())) r.Fail("cannot check the database");
     const unsigned char* verdict = sqlite3_column_text(s.get(), 0);
-    if (!EqualsNoCase(verdict, "ok")) Refuse(r.path(), "damaged database: " + ColumnQuoted(s.get(), 0));
+    if (EqualsNoCase(verdict, "ok")) return;
+    std::string detail = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    constexpr const char* kBanner = "*** in database main ***\n";
+    if (detail.rfind(kBanner, 0) == 0) detail.erase(0, std::strlen(kBanner));
+    Refuse(r.path(), "damaged database: " + Escaped(reinterpret_cast<const unsigned char*>(detail.data()),
+                                                    static_cast<int>(detail.size())));
 }
 
 void CheckRows(Reader& r) {
@@ -204,11 +226,14 @@ void CheckRows(Reader& r) {
         const unsigned char* keyType = sqlite3_column_text(s.get(), 1);
         const unsigned char* valueType = sqlite3_column_text(s.get(), 3);
         if (!EqualsNoCase(keyType, "text"))
-            Refuse(r.path(), "prefs holds a key of type " + ColumnQuoted(s.get(), 1) + ", expected text");
-        const std::string key = ColumnQuoted(s.get(), 0);
-        if (!EqualsNoCase(valueType, "integer"))
-            Refuse(r.path(), "prefs key " + key + " holds " + ColumnQuoted(s.get(), 3) + " " +
-                                 ColumnQuoted(s.get(), 2) + ", expected an integer");
+            Refuse(r.path(), "prefs holds a key of type " + Named(s.get(), 1) + ", expected text");
+        const std::string key = Quoted(s.get(), 0);
+        if (!EqualsNoCase(valueType, "integer")) {
+            const auto* number = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 2));
+            const bool real = EqualsNoCase(valueType, "real") && number != nullptr;
+            Refuse(r.path(), "prefs key " + key + " holds " + Named(s.get(), 3) + " " +
+                                 (real ? std::string(number) : Quoted(s.get(), 2)) + ", expected an integer");
+        }
         const std::int64_t value = sqlite3_column_int64(s.get(), 2);
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
             Refuse(r.path(), "prefs key " + key + " holds " + std::to_string(value) +

@@ -23,10 +23,22 @@ inline constexpr const char* HelperSpeed = "HelperSpeed";
 
 // Every key the game knows, in the order the state dump lists them.
 inline constexpr std::array<const char*, 16> All = {
-    Score,           ComputerCount,   ComputerBuyPrice, LandCount,
-    LandBuyPrice,    LandPlusTutorial, CashierDirection, AutoCashier,
-    CashierTutorial, ReachCoinFast,   Tutorial,         TutorialComputerBuyPrice,
-    FirstCustomerTutorial, AutoHelper, HelperCount,     HelperSpeed,
+    Score,
+    ComputerCount,
+    ComputerBuyPrice,
+    LandCount,
+    LandBuyPrice,
+    LandPlusTutorial,
+    CashierDirection,
+    AutoCashier,
+    CashierTutorial,
+    ReachCoinFast,
+    Tutorial,
+    TutorialComputerBuyPrice,
+    FirstCustomerTutorial,
+    AutoHelper,
+    HelperCount,
+    HelperSpeed,
 };
 
 }  // namespace lc::keys

@@ -2,11 +2,15 @@
 
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/prefs/PrefFileCheck.h"
 
@@ -16,11 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough for another program's single commit (the sqlite3 shell, a
-// second copy of the game), short enough that a frame hitch stays a hitch.
-constexpr int kBusyWaitMs = 50;
+// At open, another program may be reading the file for a moment (a backup,
+// the sqlite3 shell): wait for it a little before calling the file busy.
+constexpr int kBusyWaitMs = 100;
 
-constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+// Small pages and no rowid: a write puts about one kilobyte into the log
+// instead of four, and sixteen keys fit in one page anyway.
+constexpr const char* kCreateStore =
+    "PRAGMA page_size=1024; PRAGMA journal_mode=WAL;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
 
 std::string Problem(sqlite3* db) {
     if (db == nullptr) return "out of memory";
@@ -42,6 +50,15 @@ void CreateFolders(const std::string& path) {
     if (ec) throw PrefStoreError(path, "cannot create the folder \"" + parent.string() + "\": " + ec.message());
 }
 
+// Why the folder of `path` takes no new files (the store and its -wal and
+// -shm live there), or "" when it does.
+std::string FolderProblem(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return "";
+    return "the folder \"" + folder.string() + "\" does not take new files (" + std::strerror(errno) + ")";
+}
+
 // True when the file holds something to check; false when it is absent or
 // empty and so becomes a new store.
 bool HasContent(const std::string& path) {
@@ -60,18 +77,19 @@ bool HasContent(const std::string& path) {
 // so a kill at any moment leaves either no store (made again next start) or
 // a complete one, never a half-made file that would read as foreign.
 void CreateStore(const std::string& path) {
+    if (const std::string problem = FolderProblem(path); !problem.empty())
+        throw PrefStoreError(path, "cannot create the store: " + problem);
     const std::string temp = path + ".new";
     auto removeTemp = [&temp] {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) RemoveIfPresent(temp + suffix);
     };
     removeTemp();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string problem;
     if (rc == SQLITE_OK) {
-        const std::string sql = std::string("PRAGMA journal_mode=WAL; ") + kCreateTable;
-        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, kCreateStore, nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) problem = Problem(db);
     // The last connection's close moves everything into the file itself.
@@ -80,10 +98,10 @@ void CreateStore(const std::string& path) {
         removeTemp();
         throw PrefStoreError(path, "cannot create the store: " + problem);
     }
-    // A log lying beside a missing or empty file belongs to no database any
-    // more; SQLite would replay it into the new store as if it were its own.
-    RemoveIfPresent(path + "-wal");
-    RemoveIfPresent(path + "-shm");
+    // A log or journal lying beside a missing or empty file belongs to no
+    // database any more; SQLite would replay it into the new store as if it
+    // were its own.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) RemoveIfPresent(path + suffix);
     std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
@@ -111,21 +129,36 @@ sqlite3* OpenForWriting(const std::string& path) {
         throw PrefStoreError(path, "cannot write: the file is read-only for this user");
     sqlite3_busy_timeout(raw, kBusyWaitMs);
 
-    const std::string mode = QueryText(raw, "PRAGMA journal_mode=WAL");
-    if (mode != "wal") throw PrefStoreError(path, "cannot use a write-ahead log here: " + Problem(raw));
-    // NORMAL, not FULL: a commit has been handed to the kernel (written to
-    // the log) when SetInt returns, but is not fsync'ed. A killed or crashed
-    // game loses nothing, because the kernel still writes out what it was
-    // given. Only a power cut or a kernel crash can lose the last moments of
-    // play, and even then the log's checksums roll the file back to a whole
-    // earlier commit, never to a torn one. FULL would fsync every commit,
-    // milliseconds each, at up to 120 writes a second while a pad drains.
+    auto cannotWrite = [&path, raw]() {
+        if ((sqlite3_errcode(raw) & 0xff) == SQLITE_BUSY)
+            return PrefStoreError(path, "cannot write: in use by another program (another copy of the game?)");
+        const std::string folder = FolderProblem(path);
+        return PrefStoreError(path, "cannot write: " + (folder.empty() ? Problem(raw) : folder));
+    };
+    // The game holds its save to itself while it runs: a second copy of the
+    // game is refused at open instead of mixing its progress into ours, and
+    // no commit pays for the file locks a shared file needs (six lock calls
+    // each, most of a write's cost).
+    if (sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw PrefStoreError(path, "cannot set up: " + Problem(raw));
+    if (QueryText(raw, "PRAGMA journal_mode=WAL") != "wal") throw cannotWrite();
+    // NORMAL, not FULL: when SetInt returns, its commit has been written to
+    // the log, that is handed to the kernel, but not fsync'ed. A killed or
+    // crashed game loses nothing, because the kernel still writes out what
+    // it was given. Only a power cut or a kernel crash can lose the last
+    // moments of play, and even then the log's checksums bring the file back
+    // to a whole earlier commit, never a torn one (checkpoints do fsync, so
+    // the file itself is never damaged). FULL would fsync every commit: a
+    // write costs some 170 us instead of 6 on a desktop disk, more on phone
+    // flash, at up to 120 writes a second while a pad drains.
     if (sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw PrefStoreError(path, "cannot set up: " + Problem(raw));
-    // Taking the write lock once proves the file and its folder take writes
-    // now, not at the first purchase.
-    if (sqlite3_exec(raw, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw PrefStoreError(path, "cannot write: " + Problem(raw));
+    // Taking the write lock proves now, not at the first purchase, that the
+    // file and its folder take writes; in exclusive mode it is kept.
+    if (sqlite3_exec(raw, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw cannotWrite();
+    // An exclusive connection keeps the log's index in memory; the index
+    // file that reading a killed game's log made is of no use to anyone.
+    RemoveIfPresent(path + "-shm");
     return db.release();
 }
 
@@ -194,8 +227,8 @@ void SqlitePrefStore::LoadValues() {
         const sqlite3_int64 value = sqlite3_column_int64(s, 1);
         // Checked before opening; only another program writing in between
         // could get here.
-        if (key == nullptr || sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
-            value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        if (key == nullptr || sqlite3_column_type(s, 1) != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
+            value > std::numeric_limits<int>::max())
             throw PrefStoreError(path_, "changed by another program while opening");
         values_.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0))),
                         static_cast<int>(value));

@@ -4,12 +4,14 @@
 //
 // Every SetInt is its own committed transaction before it returns. Reads are
 // served from a copy of the table taken at open and kept in step by every
-// write, so a read never waits on the disk and never fails.
+// write, so a read never waits on the disk and never fails. The file is held
+// exclusively while open: other programs (a second copy of the game, the
+// sqlite3 shell) can read it once the game has closed it.
 //
-// A write the disk refuses (full, locked by another program past a short
-// wait) is not lost for the running game: it stays readable, the failure is
-// logged once and kept in lastWriteError(), and every later write, and the
-// close, try again to save all that is pending.
+// A write the disk refuses (full, failing) is not lost for the running game:
+// it stays readable, the failure is logged once and kept in
+// lastWriteError(), and every later write, and the close, try again to save
+// all that is pending.
 #include <cstddef>
 #include <functional>
 #include <map>

@@ -36,8 +36,6 @@ TEST(WorldCurrent, NestedWorldsRestoreTheOuterOne) {
         EXPECT_EQ(World::Current(), &outer);
     }
     EXPECT_EQ(World::Current(), &outer);
-    {
-        World inner;
-    }
+    { World inner; }
     EXPECT_EQ(World::Current(), &outer);
 }
