@@ -79,7 +79,7 @@ bool HasContent(const std::string& path) {
 void CreateStore(const std::string& path) {
     if (const std::string problem = FolderProblem(path); !problem.empty())
         throw PrefStoreError(path, "cannot create the store: " + problem);
-    const std::string temp = path + ".new";
+    const std::string temp = path + "-new";
     auto removeTemp = [&temp] {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) RemoveIfPresent(temp + suffix);
     };

@@ -179,9 +179,9 @@ TEST(SqlitePrefStoreFile, AClearedSaveDoesNotComeBackFromItsOldLog) {
 TEST(SqlitePrefStoreFile, TheLeftoverOfAnUnfinishedCreationIsReplaced) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
-    WriteBytes(path + ".new", "half a database");
+    WriteBytes(path + "-new", "half a database");
     SqlitePrefStore::Open(path)->SetInt(keys::Score, 5);
-    EXPECT_FALSE(fs::exists(path + ".new"));
+    EXPECT_FALSE(fs::exists(path + "-new"));
     EXPECT_EQ(SqlitePrefStore::Open(path)->GetInt(keys::Score), 5);
 }
 
