@@ -1,11 +1,16 @@
 #include "platform/loop/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lc {
 
 namespace {
 thread_local World* gCurrent = nullptr;
+// Every live World of this thread, oldest first: when the current one goes,
+// the youngest survivor takes over, whatever order the Worlds die in.
+thread_local std::vector<World*> gLive;
 
 // A system made during the pass (on first use) may sort in before the one
 // running; finding the running one again keeps any from running twice.
@@ -23,12 +28,13 @@ World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
 
 World::World() : scene_(*this) {
-    previous_ = gCurrent;
+    gLive.push_back(this);
     gCurrent = this;
 }
 
 World::~World() {
-    if (gCurrent == this) gCurrent = previous_;
+    gLive.erase(std::find(gLive.begin(), gLive.end(), this));
+    if (gCurrent == this) gCurrent = gLive.empty() ? nullptr : gLive.back();
 }
 
 void World::CallEach(const std::vector<Component*>& list, void (Component::*hook)()) {

@@ -82,7 +82,6 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     Scene scene_;  // last member: its objects go first, while systems still exist
-    World* previous_ = nullptr;
 };
 
 }  // namespace lc

@@ -1,0 +1,20 @@
+#pragma once
+// A store that lives as long as its World: tests and headless runs.
+#include <functional>
+#include <map>
+
+#include "platform/prefs/PrefStore.h"
+
+namespace lc {
+
+class MemoryPrefStore final : public PrefStore {
+public:
+    int GetInt(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override;
+    std::vector<std::pair<std::string, int>> All() const override;
+
+private:
+    std::map<std::string, int, std::less<>> values_;
+};
+
+}  // namespace lc

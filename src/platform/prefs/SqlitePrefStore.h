@@ -1,0 +1,70 @@
+#pragma once
+// The save file of a real game: a SQLite database with one table,
+// prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL), in WAL mode.
+//
+// Every SetInt is its own committed transaction before it returns. Reads are
+// served from a copy of the table taken at open and kept in step by every
+// write, so a read never waits on the disk and never fails. The file is held
+// exclusively while open: other programs (a second copy of the game, the
+// sqlite3 shell) can read it once the game has closed it.
+//
+// A write the disk refuses (full, failing) is not lost for the running game:
+// it stays readable, the failure is logged once and kept in
+// lastWriteError(), and every later write, and the close, try again to save
+// all that is pending.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/PrefStoreError.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lc {
+
+class SqlitePrefStore final : public PrefStore {
+public:
+    // Opens the store at `path`, creating its folders, and the file itself
+    // when it is absent or empty. Throws PrefStoreError, leaving the file as
+    // it was, when the file is anything but a store (see PrefFileCheck) or
+    // cannot be read and written.
+    static std::unique_ptr<SqlitePrefStore> Open(const std::string& path);
+
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+    ~SqlitePrefStore() override;
+
+    int GetInt(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override;
+    std::vector<std::pair<std::string, int>> All() const override;
+
+    const std::string& path() const { return path_; }
+    // Writes the disk has not taken yet, and why (empty once all are saved).
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+    const std::string& lastWriteError() const { return lastWriteError_; }
+
+private:
+    struct Statements;
+
+    SqlitePrefStore(std::string path, sqlite3* db);
+    void Prepare();
+    void LoadValues();
+    bool Save(const std::string& key, int value);
+    bool SavePending();
+    void NoteFailure(const std::string& key);
+    void NoteRecovery();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> statements_;
+    std::map<std::string, int, std::less<>> values_;
+    std::set<std::string, std::less<>> unsaved_;
+    std::string lastWriteError_;
+};
+
+}  // namespace lc

@@ -1,0 +1,131 @@
+// The in-memory store and the SQLite store must be interchangeable: every
+// test here runs against both.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "PrefTestFiles.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/prefs/PrefKeys.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+using namespace lc;
+using lc::test::TempFolder;
+
+namespace {
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<PrefStore>(const TempFolder&)> make;
+};
+
+const Backend kBackends[] = {
+    {"Memory", [](const TempFolder&) { return std::make_unique<MemoryPrefStore>(); }},
+    {"Sqlite", [](const TempFolder& dir) { return SqlitePrefStore::Open(dir.File("prefs.db")); }},
+};
+
+void PrintTo(const Backend& b, std::ostream* out) { *out << b.name; }
+
+class PrefStoreBackends : public ::testing::TestWithParam<Backend> {
+protected:
+    TempFolder dir;
+    std::unique_ptr<PrefStore> store = GetParam().make(dir);
+};
+
+using Entries = std::vector<std::pair<std::string, int>>;
+
+}  // namespace
+
+TEST_P(PrefStoreBackends, AFirstStartReadsZeroEverywhere) {
+    EXPECT_TRUE(store->All().empty());
+    for (const char* key : keys::All) EXPECT_EQ(store->GetInt(key), 0) << key;
+    EXPECT_EQ(store->GetInt(""), 0);
+}
+
+TEST_P(PrefStoreBackends, AWriteReadsBackAtOnceOverWholeIntRange) {
+    for (int value : {170, 0, -10, 1, INT_MAX, INT_MIN, -1, 500}) {
+        store->SetInt(keys::Score, value);
+        EXPECT_EQ(store->GetInt(keys::Score), value);
+    }
+    EXPECT_EQ(store->All(), (Entries{{"Score", 500}}));
+}
+
+TEST_P(PrefStoreBackends, KeysAreCaseSensitive) {
+    store->SetInt("Score", 1);
+    store->SetInt("score", 2);
+    store->SetInt("SCORE", 3);
+    EXPECT_EQ(store->GetInt("Score"), 1);
+    EXPECT_EQ(store->GetInt("score"), 2);
+    EXPECT_EQ(store->GetInt("SCORE"), 3);
+    EXPECT_EQ(store->GetInt("ScorE"), 0);
+}
+
+TEST_P(PrefStoreBackends, AllListsEachKeyOnceInByteOrder) {
+    for (const char* key : {"b", "Score", "a", "", "B", "Score", "key with spaces", "ключ", "a"})
+        store->SetInt(key, static_cast<int>(std::string(key).size()));
+    store->SetInt("Score", 42);
+    EXPECT_EQ(store->All(),
+              (Entries{{"", 0}, {"B", 1}, {"Score", 42}, {"a", 1}, {"b", 1}, {"key with spaces", 15}, {"ключ", 8}}));
+}
+
+TEST_P(PrefStoreBackends, TheSixteenKeysKeepTheirOwnValues) {
+    for (std::size_t i = 0; i < keys::All.size(); ++i) store->SetInt(keys::All[i], static_cast<int>(i) * 7 - 3);
+    for (std::size_t i = 0; i < keys::All.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys::All[i]), static_cast<int>(i) * 7 - 3) << keys::All[i];
+    EXPECT_EQ(store->All().size(), keys::All.size());
+}
+
+// A long seeded mix of reads and writes compared against a plain map.
+TEST_P(PrefStoreBackends, AgreesWithAPlainMapOverAThousandSteps) {
+    std::map<std::string, int> expected;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int step = 0; step < 1000; ++step) {
+        const std::string key = keys::All[next() % keys::All.size()];
+        if (next() % 3 == 0) {
+            auto it = expected.find(key);
+            ASSERT_EQ(store->GetInt(key), it == expected.end() ? 0 : it->second) << "step " << step;
+        } else {
+            const int value = static_cast<int>(next()) - (1 << 23);
+            store->SetInt(key, value);
+            expected[key] = value;
+        }
+    }
+    EXPECT_EQ(store->All(), Entries(expected.begin(), expected.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PrefStoreBackends, ::testing::ValuesIn(kBackends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefStore, TheDefaultBackendIsInMemory) {
+    EXPECT_NE(dynamic_cast<MemoryPrefStore*>(PrefStore::CreateDefault().get()), nullptr);
+}
+
+TEST(PrefKeys, EveryNamedKeyIsListedOnce) {
+    const std::vector<const char*> named = {keys::Score,
+                                            keys::ComputerCount,
+                                            keys::ComputerBuyPrice,
+                                            keys::LandCount,
+                                            keys::LandBuyPrice,
+                                            keys::LandPlusTutorial,
+                                            keys::CashierDirection,
+                                            keys::AutoCashier,
+                                            keys::CashierTutorial,
+                                            keys::ReachCoinFast,
+                                            keys::Tutorial,
+                                            keys::TutorialComputerBuyPrice,
+                                            keys::FirstCustomerTutorial,
+                                            keys::AutoHelper,
+                                            keys::HelperCount,
+                                            keys::HelperSpeed};
+    std::map<std::string, int> seen;
+    for (const char* key : keys::All) ++seen[key];
+    for (const char* key : named) EXPECT_EQ(seen[key], 1) << key;
+    EXPECT_EQ(seen.size(), named.size());
+}
