@@ -307,11 +307,12 @@ void Scene::FlushDestroyed() {
     Compact(fixedUpdates_);
     Compact(pendingStarts_);
     for (GameObject* o : gone) {
-        Slot& slot = slots_[o->handle_.index];
+        const std::uint32_t index = o->handle_.index;  // read before the object is freed
+        Slot& slot = slots_[index];
         ++slot.generation;
         if (slot.generation == 0) slot.generation = 1;
         slot.object.reset();
-        freeSlots_.push_back(o->handle_.index);
+        freeSlots_.push_back(index);
         --liveObjects_;
     }
 }
