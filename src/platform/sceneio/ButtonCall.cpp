@@ -17,7 +17,10 @@ namespace {
 
 OpArg ReadArgument(const nlohmann::json* j, ArgKind kind, LoadContext& ctx) {
     if (kind == ArgKind::None) {
-        if (j && !j->is_null()) ctx.Fail("no argument for this operation", *j);
+        if (j && !j->is_null()) {
+            ctx.Push("argument");
+            ctx.Fail("no argument for this operation", *j);
+        }
         return {};
     }
     if (!j) ctx.FailMessage(std::string("missing \"argument\": the operation takes ") + ArgKindName(kind));

@@ -6,9 +6,9 @@
 // object's first component of that type), and std::vector of any of these.
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,15 +17,15 @@
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/sceneio/SceneError.h"
 
 namespace lc {
 
-// A scene file that cannot be loaded. The message is one line:
-// "<file>: <JSON pointer>: expected <what>, got <value>".
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace detail {
+// The name a component type is registered under, or "" for a type that only
+// code creates.
+std::string ComponentTypeName(const std::type_info& type);
+}  // namespace detail
 
 // What a field reader needs from the loader: where in the file it is, how to
 // fail, and how to find an object by its path.
@@ -78,6 +78,14 @@ template <>
 struct FieldCodec<int> {
     static constexpr bool kHoldsRefs = false;
     static void Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
+        // Checked first: unsigned values also count as integers, and read
+        // as signed ones 18446744073709551615 would turn into -1.
+        if (j.is_number_unsigned()) {
+            if (j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+                ctx.Fail("a 32-bit integer", j);
+            out = static_cast<int>(j.get<unsigned long long>());
+            return;
+        }
         if (j.is_number_integer()) {
             const auto v = j.get<long long>();
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
@@ -85,7 +93,6 @@ struct FieldCodec<int> {
             out = static_cast<int>(v);
             return;
         }
-        if (j.is_number_unsigned()) ctx.Fail("a 32-bit integer", j);
         ctx.Fail("an integer", j);
     }
 };
@@ -96,7 +103,9 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(const nlohmann::json& j, F& out, LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail("a number", j);
         const double v = j.get<double>();
-        if (!std::isfinite(v)) ctx.Fail("a finite number", j);
+        // 1e39 would become an infinite float; say so rather than load it.
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<F>::max()))
+            ctx.Fail(std::is_same_v<F, float> ? "a number between -3.4e38 and 3.4e38" : "a finite number", j);
         out = static_cast<F>(v);
     }
 };
@@ -179,7 +188,11 @@ struct FieldCodec<Ref<T>> {
             out.Reset(&o.transform);
         } else {
             T* c = o.GetComponent<T>();
-            if (!c) ctx.FailMessage("the object \"" + j.get<std::string>() + "\" has no component of the type this field needs");
+            if (!c) {
+                const std::string type = detail::ComponentTypeName(typeid(T));
+                ctx.FailMessage("the object \"" + j.get<std::string>() + "\" has no " +
+                                (type.empty() ? "component of the type this field needs" : type));
+            }
             out.Reset(c);
         }
     }

@@ -65,4 +65,9 @@ std::vector<std::string> Registry::Names() const {
 
 const TypeInfo* detail::LookupType(const std::type_info& type) { return Registry::Global().Find(type); }
 
+std::string detail::ComponentTypeName(const std::type_info& type) {
+    const TypeInfo* info = Registry::Global().Find(type);
+    return info ? info->name : std::string();
+}
+
 }  // namespace lc

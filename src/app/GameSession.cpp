@@ -1,0 +1,82 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+
+#include "app/StateDump.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/AttributionService.h"
+#include "platform/app/ApplicationService.h"
+#include "platform/input/InputService.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/DefaultSavePath.h"
+#include "platform/prefs/PrefStoreError.h"
+#include "platform/prefs/SqlitePrefStore.h"
+#include "platform/random/RandomService.h"
+#include "platform/sceneio/SceneLoader.h"
+
+namespace lc {
+
+namespace fs = std::filesystem;
+
+std::string GameSession::ResolveScenePath(const std::string& requested) {
+    if (!requested.empty()) return requested;
+    const fs::path relative = fs::path("assets") / "scenes" / "cafe.json";
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+            if (fs::exists(dir / relative)) return (dir / relative).string();
+    }
+    return relative.string();
+}
+
+GameSession::GameSession(const Options& options) : options_(options) {
+    const std::string savePath = options.save.empty() ? DefaultSavePath() : options.save;
+    try {
+        world_.services().Set<PrefStore>(SqlitePrefStore::Open(savePath));
+    } catch (const PrefStoreError& e) {
+        throw StartupError(e.what());
+    }
+    // The outside services are local stand-ins writing beside the save file.
+    const fs::path saveDir = fs::path(savePath).parent_path();
+    world_.services().Set(std::make_unique<AnalyticsService>(EventLog((saveDir / "analytics.jsonl").string())));
+    world_.services().Set(std::make_unique<AttributionService>(EventLog((saveDir / "attribution.jsonl").string())));
+    world_.services().Set(std::make_unique<RandomService>(options.seed));
+    ParsePlatformKind(options.platform, world_.services().Get<ApplicationService>().platform);
+    if (!options.inputScript.empty()) {
+        try {
+            script_ = InputScript::Load(options.inputScript);
+        } catch (const InputScriptError& e) {
+            throw StartupError(e.what());
+        }
+    }
+    PrefStore& store = world_.services().Get<PrefStore>();
+    for (const auto& [key, value] : options.sets) store.SetInt(key, value);
+    try {
+        LoadSceneFile(world_, ResolveScenePath(options.scene));
+    } catch (const SceneError& e) {
+        throw StartupError(e.what());
+    }
+}
+
+void GameSession::Frame(float seconds) {
+    if (script_)
+        script_->FeedUntil(world_.clock().unscaledTime + seconds, world_.services().Get<InputService>());
+    world_.Step(seconds);
+}
+
+bool GameSession::finished() const {
+    // Half a frame of slack: --seconds 2 ends after exactly 120 frames.
+    return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;
+}
+
+void GameSession::Finish() {
+    if (options_.dumpState.empty()) return;
+    try {
+        WriteStateDump(world_, options_.dumpState);
+    } catch (const std::runtime_error& e) {
+        throw StartupError(e.what());
+    }
+}
+
+}  // namespace lc
