@@ -3,39 +3,33 @@
 #include <cmath>
 
 #include "platform/loop/World.h"
-#include "platform/sceneio/Registry.h"
+#include "platform/sceneio/SceneLoader.h"
 #include "presentation/Camera_Follow.h"
 
 using namespace lc;
 
 namespace {
 
-// Builds a camera following a target through the registry, as a scene file would.
+// A camera following a player, loaded from a scene file.
 struct Rig {
     World world;
-    GameObject& player = world.scene().CreateObject("Player");
-    GameObject& camera = world.scene().CreateObject("Camera");
+    GameObject* player = nullptr;
+    GameObject* camera = nullptr;
     Camera_Follow* follow = nullptr;
 
-    explicit Rig(float smoothSpeed, Vec3 offset = Vec3(0, 10, -10)) {
-        player.transform.localPosition = Vec3(4, 0, 0);
-        world.scene().BeginLoad();
-        const TypeInfo* type = Registry::Global().Find("Camera_Follow");
-        Component& c = type->add(camera);
-        struct Ctx : LoadContext {
-            World& w;
-            explicit Ctx(World& world) : w(world) {}
-            [[noreturn]] void Fail(const std::string& e, const nlohmann::json&) const override { throw SceneError(e); }
-            [[noreturn]] void FailMessage(const std::string& m) const override { throw SceneError(m); }
-            GameObject& Resolve(const std::string& path) const override { return *w.scene().Find(path); }
-        } ctx(world);
-        type->FindField("target")->read(c, "Player", ctx);
-        type->FindField("smoothSpeed")->read(c, smoothSpeed, ctx);
-        type->FindField("offset")->read(c, nlohmann::json::array({offset.x, offset.y, offset.z}), ctx);
-        world.scene().EndLoad();
-        follow = static_cast<Camera_Follow*>(&c);
+    explicit Rig(float smoothSpeed) {
+        LoadSceneText(world, R"({"objects": [
+            {"name": "Player", "position": [4, 0, 0]},
+            {"name": "Camera", "components": [{"type": "Camera_Follow", "target": "Player",
+              "offset": [0, 10, -10], "smoothSpeed": )" + std::to_string(smoothSpeed) + "}]}]}",
+                      "follow.json");
+        player = world.scene().Find("Player");
+        camera = world.scene().Find("Camera");
+        follow = camera->GetComponent<Camera_Follow>();
     }
-    float Distance() const { return glm::length(camera.transform.position() - (player.transform.position() + Vec3(0, 10, -10))); }
+    float Distance() const {
+        return glm::length(camera->transform.position() - (player->transform.position() + Vec3(0, 10, -10)));
+    }
 };
 
 }  // namespace
@@ -57,19 +51,19 @@ TEST(Camera_Follow, EachStepCoversTheClampedFractionOfTheWay) {
 TEST(Camera_Follow, SuspendedOrWithoutTargetTheCameraStays) {
     Rig rig(0.5f);
     rig.follow->isTutorialOn = true;
-    rig.camera.transform.SetPosition(Vec3(1, 2, 3));
+    rig.camera->transform.SetPosition(Vec3(1, 2, 3));
     rig.world.RunFor(0.5);
-    EXPECT_EQ(rig.camera.transform.position(), Vec3(1, 2, 3));
+    EXPECT_EQ(rig.camera->transform.position(), Vec3(1, 2, 3));
 
     rig.follow->isTutorialOn = false;
-    rig.world.scene().Destroy(rig.player);
+    rig.world.scene().Destroy(*rig.player);
     rig.world.RunFor(0.5);
-    EXPECT_EQ(rig.camera.transform.position(), Vec3(1, 2, 3));
+    EXPECT_EQ(rig.camera->transform.position(), Vec3(1, 2, 3));
 }
 
 TEST(Camera_Follow, InstanceSlotClearedWithItsObject) {
     Rig rig(0.125f);
-    rig.world.scene().Destroy(rig.camera);
+    rig.world.scene().Destroy(*rig.camera);
     rig.world.RunFrames(1);
     EXPECT_EQ(Camera_Follow::instance, nullptr);
 }
