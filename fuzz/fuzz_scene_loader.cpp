@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the scene loader. A SceneError is the expected
 // answer to a bad file; a crash, any other exception, a sanitizer report, a
-// hang, or a failed load that leaves objects behind is a finding.
+// hang, a failed load that leaves objects behind, or a good file that fails
+// to load a second time is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -133,7 +134,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               world.scene().templates().empty());
         return 0;
     }
-    // A good file: copy each template, run a few frames, remove everything.
+    // References lead into their own file, so the same file loads again
+    // beside the first copy.
+    const std::size_t loaded = world.scene().objectCount();
+    try {
+        lc::LoadSceneText(world, text, "fuzz.json");
+    } catch (const lc::SceneError&) {
+        Check(false);
+    }
+    Check(world.scene().objectCount() == 2 * loaded);
+
+    // Copy each template, run a few frames, remove everything.
     const std::vector<lc::GameObject*> templates = world.scene().templates();
     for (lc::GameObject* t : templates) world.scene().Instantiate(*t);
     world.RunFrames(2);
