@@ -30,7 +30,7 @@ public:
     ~GameObject();
 
     std::string name;
-    std::string tag;
+    std::string tag = "Untagged";
     Transform transform{*this};
 
     Scene& scene() const { return *scene_; }
