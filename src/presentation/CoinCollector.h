@@ -1,0 +1,20 @@
+#pragma once
+// The screen coin: flies to a point of the score counter and removes itself.
+#include "platform/scene/Component.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+class CoinCollector : public Component {
+public:
+    static void Describe(Fields<CoinCollector>& f);
+
+    // Where the coin flies; its creator sets it before the coin's first frame.
+    Ref<Transform> CoinInPanel;
+    bool UseTweening = false;
+
+    void Start() override;
+    void DestroyCoin();
+};
+
+}  // namespace lc
