@@ -67,7 +67,7 @@ std::vector<Collider*> ContactTracker::Forget(std::uint32_t serial) {
     return partners;
 }
 
-bool ContactTracker::IsTouching(std::uint32_t serialA, std::uint32_t serialB) const {
+bool ContactTracker::WasTouching(std::uint32_t serialA, std::uint32_t serialB) const {
     const std::uint64_t key = KeyOf(serialA, serialB);
     return std::binary_search(previous_.begin(), previous_.end(), Pair{key, nullptr, nullptr},
                               [](const Pair& x, const Pair& y) { return x.key < y.key; });

@@ -33,7 +33,8 @@ public:
     std::vector<Collider*> Forget(std::uint32_t serial);
 
     std::size_t pairCount() const { return previous_.size(); }
-    bool IsTouching(std::uint32_t serialA, std::uint32_t serialB) const;
+    // Touching at the last step (during a step: the one before).
+    bool WasTouching(std::uint32_t serialA, std::uint32_t serialB) const;
 
 private:
     struct Pair {

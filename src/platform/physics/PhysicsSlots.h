@@ -55,13 +55,17 @@ struct ColliderSlot : PhysicsSlot {
     // Character controllers: the capsule that sweeps, lifted by the skin so
     // the floor under the character never blocks it.
     std::unique_ptr<btCapsuleShape> sweepShape;
-    float sweepLift = 0;
+    btCollisionObject sweepObject;  // carries sweepShape into overlap tests
     ColliderShape spec;
     WorldPose pose;
     BodySlot* body = nullptr;
     int group = 0;
     bool active = false;   // enabled and in the Bullet world
     bool moved = false;    // moved by the character since the last sync
+    // The number of contact collections done when its pose, shape or group
+    // last changed: a pair of colliders unchanged since the last collection
+    // touches exactly as it did then.
+    std::uint64_t changedAfter = 0;
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;
 };

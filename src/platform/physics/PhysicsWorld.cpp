@@ -151,11 +151,16 @@ btScalar DampingFor(float drag, float step) {
     return std::clamp(1.0f - std::pow(1.0f + drag * step, -1.0f / step), 0.0f, 1.0f);
 }
 
+// Shapes that only touch, or overlap by less than this, are not in contact:
+// a volume set exactly on the floor would otherwise flicker in and out of
+// contact with it from rounding alone.
+constexpr btScalar kOverlapSlop = 1e-3f;
+
 struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() <= 0) touching = true;
+        if (point.getDistance() < -kOverlapSlop) touching = true;
         return 0;
     }
 };
@@ -211,7 +216,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
-    return a.slot_ && b.slot_ && contacts_.IsTouching(a.slot_->serial, b.slot_->serial);
+    return a.slot_ && b.slot_ && contacts_.WasTouching(a.slot_->serial, b.slot_->serial);
 }
 
 // ---- the step -------------------------------------------------------------
@@ -264,6 +269,7 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
     if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object.setCollisionFlags(flags);
     s.object.forceActivationState(ISLAND_SLEEPING);
+    s.changedAfter = collections_;
     dynamics_->addCollisionObject(&s.object, s.group, MaskOf(s.group));
 }
 
@@ -349,6 +355,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
     }
     if (changed || !(pose == s.pose)) {
         s.pose = pose;
+        s.changedAfter = collections_;
         s.object.setWorldTransform(ShapeTransform(pose, s.spec));
         if (s.active) {
             dynamics_->updateSingleAabb(&s.object);
@@ -378,15 +385,22 @@ void PhysicsWorld::CollectContacts() {
             continue;
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        // Bounds overlap; the shapes must too.
-        OverlapProbe probe;
-        dynamics_->contactPairTest(a, b, probe);
-        if (!probe.touching) continue;
         auto* sa = static_cast<ColliderSlot*>(SlotOf(a));
         auto* sb = static_cast<ColliderSlot*>(SlotOf(b));
-        contacts_.Touching(sa->serial, *sa->collider, sb->serial, *sb->collider);
+        bool touching;
+        if (sa->changedAfter < collections_ && sb->changedAfter < collections_) {
+            // Neither moved: a pad on the floor costs nothing step after step.
+            touching = contacts_.WasTouching(sa->serial, sb->serial);
+        } else {
+            // Bounds overlap; the shapes must too.
+            OverlapProbe probe;
+            dynamics_->contactPairTest(a, b, probe);
+            touching = probe.touching;
+        }
+        if (touching) contacts_.Touching(sa->serial, *sa->collider, sb->serial, *sb->collider);
     }
     contacts_.EndStep();
+    ++collections_;
 }
 
 namespace {

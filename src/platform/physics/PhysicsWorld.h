@@ -115,6 +115,7 @@ private:
     std::vector<BodySlot*> activeBodies_;
     ContactTracker contacts_;
     std::uint32_t nextSerial_ = 1;
+    std::uint64_t collections_ = 0;
     bool queryPosesFresh_ = false;
 };
 

@@ -125,22 +125,24 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     const btScalar top = s.spec.halfHeight + r;
     const btScalar tall = std::max(top - (bottom + skin), 2 * r);
     const btScalar straightHalf = std::max(tall * 0.5f - r, btScalar(0));
-    if (!s.sweepShape || s.sweepShape->getRadius() != r || s.sweepShape->getHalfHeight() != straightHalf)
+    if (!s.sweepShape || s.sweepShape->getRadius() != r || s.sweepShape->getHalfHeight() != straightHalf) {
         s.sweepShape = std::make_unique<btCapsuleShape>(r, 2 * straightHalf);
+        s.sweepObject.setCollisionShape(s.sweepShape.get());
+    }
     const btVector3 lift(0, bottom + skin + tall * 0.5f, 0);
 
     const btVector3 start = s.object.getWorldTransform().getOrigin();
     btVector3 centre = start;
-    auto placeAt = [&](const btVector3& c) { s.object.getWorldTransform().setOrigin(c); };
 
     // Out of anything solid it overlaps (placed there by code, or a wall
-    // that moved into it), sideways only.
+    // that moved into it), sideways only; what lies within the bottom skin
+    // is walked over, not pushed away from.
     for (int i = 0; i < kRecoverIterations; ++i) {
-        PenetrationProbe probe(&s.object, self);
-        dynamics_->contactTest(&s.object, probe);
+        s.sweepObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre + lift));
+        PenetrationProbe probe(&s.sweepObject, self);
+        dynamics_->contactTest(&s.sweepObject, probe);
         if (probe.deepest <= 0) break;
         centre += probe.push;
-        placeAt(centre);
     }
 
     // Collide and slide in the floor plane.
@@ -168,15 +170,16 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
         lastWall = wall;
     }
 
-    // Straight up or down, stopping at what is solid.
+    // Straight up or down until it touches something solid: it stands on
+    // the floor, not a skin above it.
     const btScalar rise = displacement.y;
     if (std::fabs(rise) >= kMinMove) {
         const btVector3 direction(0, rise > 0 ? 1.0f : -1.0f, 0);
         const btScalar length = std::fabs(rise);
         const auto& shape = static_cast<const btConvexShape&>(*s.shape);
-        const SweepHit hit = Sweep(*dynamics_, shape, centre, direction, length + skin, self);
+        const SweepHit hit = Sweep(*dynamics_, shape, centre, direction, length, self);
         if (hit.found) {
-            centre += direction * std::clamp(hit.distance - skin, btScalar(0), length);
+            centre += direction * std::clamp(hit.distance, btScalar(0), length);
             (rise > 0 ? flags.above : flags.below) = true;
         } else {
             centre += direction * length;
@@ -187,6 +190,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     Transform& t = s.owner->transform;
     t.SetPosition(s.pose.position + ToVec3(centre - start));
     s.pose = PoseOf(t);
+    s.changedAfter = collections_;
     s.object.setWorldTransform(ShapeTransform(s.pose, s.spec));
     dynamics_->updateSingleAabb(&s.object);
     s.moved = true;
