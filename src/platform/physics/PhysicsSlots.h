@@ -62,6 +62,7 @@ struct ColliderSlot : PhysicsSlot {
     int group = 0;
     bool active = false;   // enabled and in the Bullet world
     bool moved = false;    // moved by the character since the last sync
+    bool movedByBody = false;  // moved by its rigid body after this step's broadphase
     // The number of contact collections done when its pose, shape or group
     // last changed: a pair of colliders unchanged since the last collection
     // touches exactly as it did then.

@@ -189,6 +189,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     // Colliders update their own bounds when they move.
     dynamics_->setForceUpdateAllAabbs(false);
     colliders_.reserve(256);
+    movedParts_.reserve(64);
+    partners_.reserve(64);
     activeColliders_.reserve(256);
     bodies_.reserve(64);
     activeBodies_.reserve(64);
@@ -236,6 +238,31 @@ void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }
 void PhysicsWorld::SyncForQuery() {
     if (!queryPosesFresh_) SyncColliders();
 }
+
+namespace {
+
+void Call(Component& c, ContactTracker::Phase phase, Collider& other) {
+    switch (phase) {
+        case ContactTracker::Phase::Enter: c.OnTriggerEnter(other); break;
+        case ContactTracker::Phase::Stay: c.OnTriggerStay(other); break;
+        case ContactTracker::Phase::Exit: c.OnTriggerExit(other); break;
+    }
+}
+
+// Every call checks again: an earlier handler may have hidden, disabled or
+// destroyed anything. Components added meanwhile wait for the next step.
+void DeliverTo(Collider& receiver, ContactTracker::Phase phase, Collider& other) {
+    GameObject& o = receiver.gameObject();
+    const auto& comps = o.components();
+    const std::size_t n = comps.size();
+    for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
+        if (o.destroyPending()) return;
+        Component* c = comps[i].get();
+        if (c->started() && c->isActiveAndEnabled()) Call(*c, phase, other);
+    }
+}
+
+}  // namespace
 
 // ---- colliders ------------------------------------------------------------
 
@@ -316,16 +343,7 @@ void PhysicsWorld::DestroyCollider(Collider& c, bool endContacts) {
     if (!endContacts) return;
     // The collider itself lives until the end of the removal; its partners
     // hear of the end now, while they can still look at it.
-    for (Collider* partner : partners) {
-        GameObject& o = partner->gameObject();
-        if (o.destroyPending()) continue;
-        const auto& comps = o.components();
-        const std::size_t n = comps.size();
-        for (std::size_t k = 0; k < n && k < comps.size(); ++k) {
-            Component* comp = comps[k].get();
-            if (comp->started() && comp->isActiveAndEnabled() && !o.destroyPending()) comp->OnTriggerExit(c);
-        }
-    }
+    for (Collider* partner : partners) DeliverTo(*partner, ContactTracker::Phase::Exit, c);
 }
 
 void PhysicsWorld::TriggerChanged(Collider& c) {
@@ -350,7 +368,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
             s.shape = std::move(fresh);
         }
         s.spec = spec;
-        if (s.body) s.body->shapeDirty = true;
+        if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
     }
     if (changed || !(pose == s.pose)) {
@@ -375,58 +393,81 @@ void PhysicsWorld::SyncColliders() {
 
 // ---- contacts -------------------------------------------------------------
 
+// The broadphase pairs come from Bullet's step, where every collider but
+// those of dynamic bodies already stood where it stands now; the colliders
+// the bodies moved look for their partners again. (A second broadphase
+// pass would shuttle every once-a-step mover between Bullet's two trees,
+// allocating as it goes.)
 void PhysicsWorld::CollectContacts() {
     contacts_.BeginStep();
-    broadphase_->calculateOverlappingPairs(dispatcher_.get());
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         const btBroadphasePair& pair = pairs[i];
         if (!((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & group::kTrigger))
             continue;
-        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        auto* sa = static_cast<ColliderSlot*>(SlotOf(a));
-        auto* sb = static_cast<ColliderSlot*>(SlotOf(b));
-        bool touching;
-        if (sa->changedAfter < collections_ && sb->changedAfter < collections_) {
-            // Neither moved: a pad on the floor costs nothing step after step.
-            touching = contacts_.WasTouching(sa->serial, sb->serial);
-        } else {
-            // Bounds overlap; the shapes must too.
-            OverlapProbe probe;
-            dynamics_->contactPairTest(a, b, probe);
-            touching = probe.touching;
-        }
-        if (touching) contacts_.Touching(sa->serial, *sa->collider, sb->serial, *sb->collider);
+        auto* a = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy0));
+        auto* b = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy1));
+        if (a->movedByBody || b->movedByBody) continue;
+        TestPair(*a, *b);
     }
+    CollectMovedParts();
     contacts_.EndStep();
     ++collections_;
 }
 
+void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b) {
+    bool touching;
+    if (a.changedAfter < collections_ && b.changedAfter < collections_) {
+        // Neither moved: a pad on the floor costs nothing step after step.
+        touching = contacts_.WasTouching(a.serial, b.serial);
+    } else {
+        // Bounds overlap; the shapes must too.
+        OverlapProbe probe;
+        dynamics_->contactPairTest(&a.object, &b.object, probe);
+        touching = probe.touching;
+    }
+    if (touching) contacts_.Touching(a.serial, *a.collider, b.serial, *b.collider);
+}
+
 namespace {
 
-void Call(Component& c, ContactTracker::Phase phase, Collider& other) {
-    switch (phase) {
-        case ContactTracker::Phase::Enter: c.OnTriggerEnter(other); break;
-        case ContactTracker::Phase::Stay: c.OnTriggerStay(other); break;
-        case ContactTracker::Phase::Exit: c.OnTriggerExit(other); break;
+// Everything whose bounds overlap one moved collider's and that may pair with it.
+struct PartnerSearch final : btBroadphaseAabbCallback {
+    explicit PartnerSearch(ColliderSlot& moved, std::vector<ColliderSlot*>& found) : moved_(moved), found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const btBroadphaseProxy* own = moved_.object.getBroadphaseHandle();
+        if (proxy == own) return true;
+        if (!((proxy->m_collisionFilterGroup | own->m_collisionFilterGroup) & group::kTrigger)) return true;
+        if (!(proxy->m_collisionFilterGroup & own->m_collisionFilterMask) ||
+            !(own->m_collisionFilterGroup & proxy->m_collisionFilterMask))
+            return true;
+        auto* other = static_cast<ColliderSlot*>(SlotOf(proxy));
+        if (other->owner == moved_.owner) return true;
+        // Two moved colliders meet once, from the lower serial.
+        if (other->movedByBody && other->serial < moved_.serial) return true;
+        found_.push_back(other);
+        return true;
     }
-}
 
-// Every call checks again: an earlier handler may have hidden, disabled or
-// destroyed anything. Components added meanwhile wait for the next step.
-void DeliverTo(Collider& receiver, ContactTracker::Phase phase, Collider& other) {
-    GameObject& o = receiver.gameObject();
-    const auto& comps = o.components();
-    const std::size_t n = comps.size();
-    for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
-        if (o.destroyPending()) return;
-        Component* c = comps[i].get();
-        if (c->started() && c->isActiveAndEnabled()) Call(*c, phase, other);
-    }
-}
+private:
+    ColliderSlot& moved_;
+    std::vector<ColliderSlot*>& found_;
+};
 
 }  // namespace
+
+void PhysicsWorld::CollectMovedParts() {
+    for (ColliderSlot* part : movedParts_) {
+        const btBroadphaseProxy* proxy = part->object.getBroadphaseHandle();
+        if (!part->active || !proxy) continue;
+        partners_.clear();
+        PartnerSearch search(*part, partners_);
+        broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, search);
+        for (ColliderSlot* other : partners_) TestPair(*part, *other);
+    }
+    for (ColliderSlot* part : movedParts_) part->movedByBody = false;
+    movedParts_.clear();
+}
 
 void PhysicsWorld::DeliverContacts() {
     const std::vector<ContactTracker::Event>& events = contacts_.events();
@@ -497,9 +538,10 @@ void PhysicsWorld::Attach(ColliderSlot& c, BodySlot& b) {
 void PhysicsWorld::Detach(ColliderSlot& c) {
     BodySlot& b = *c.body;
     b.parts.erase(std::find(b.parts.begin(), b.parts.end(), &c));
-    b.shapeDirty = true;
     c.body = nullptr;
     Regroup(c);
+    // At once: the body may be built on this collider's shape, which may go now.
+    if (b.active) RebuildBody(b);
 }
 
 void PhysicsWorld::RebuildBody(BodySlot& b) {
@@ -507,13 +549,24 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
     if (b.inWorld) dynamics_->removeRigidBody(b.body.get());
     b.inWorld = false;
 
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
-    for (ColliderSlot* part : b.parts)
-        if (part->active && !part->collider->isTrigger())
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->spec.offset)),
-                                    part->shape.get());
-    const bool solid = compound->getNumChildShapes() > 0;
-    btCollisionShape* shape = solid ? static_cast<btCollisionShape*>(compound.get()) : &b.placeholder;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = &b.placeholder;
+    int solidParts = 0;
+    for (ColliderSlot* part : b.parts) {
+        if (!part->active || part->collider->isTrigger()) continue;
+        if (++solidParts == 1 && part->spec.offset == Vec3(0.0f)) {
+            shape = part->shape.get();  // one centred collider: its own shape will do
+            continue;
+        }
+        if (!compound) {
+            compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+            if (shape != &b.placeholder) compound->addChildShape(btTransform::getIdentity(), shape);
+            shape = compound.get();
+        }
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->spec.offset)),
+                                part->shape.get());
+    }
+    const bool solid = solidParts > 0;
 
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, Rigidbody::kMinMass);
@@ -606,7 +659,10 @@ void PhysicsWorld::WriteBackBodies() {
         tr.SetRotation(ToQuat(t.getRotation()));
         b->written = PoseOf(tr);
         for (ColliderSlot* part : b->parts)
-            if (part->active) SyncCollider(*part);
+            if (part->active && SyncCollider(*part) && !part->movedByBody) {
+                part->movedByBody = true;
+                movedParts_.push_back(part);
+            }
     }
 }
 

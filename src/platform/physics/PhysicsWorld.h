@@ -97,6 +97,8 @@ private:
 
     // Contacts.
     void CollectContacts();
+    void TestPair(ColliderSlot& a, ColliderSlot& b);
+    void CollectMovedParts();
     void DeliverContacts();
     void EndContactsOf(ColliderSlot& s);
 
@@ -113,6 +115,7 @@ private:
     std::vector<ColliderSlot*> activeColliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<BodySlot*> activeBodies_;
+    std::vector<ColliderSlot*> movedParts_, partners_;
     ContactTracker contacts_;
     std::uint32_t nextSerial_ = 1;
     std::uint64_t collections_ = 0;

@@ -168,6 +168,29 @@ TEST(Rigidbody, FallsOntoTheFloorAndWritesItsPose) {
     EXPECT_EQ(balloon.transform.position(), Vec3(-2, 3, 1));
 }
 
+// A body's shape is its solid colliders, wherever their centres are; a
+// trigger on it does not hold it up.
+TEST(Rigidbody, ShapeOfSeveralAndOffsetColliders) {
+    World w;
+    Place(w, "Floor", Vec3(0, -0.5f, 0)).AddComponent<BoxCollider>().size = Vec3(30, 1, 30);
+    GameObject& lifted = Place(w, "Lifted", Vec3(-3, 3, 0));
+    AddBox(lifted, Vec3(1.0f), false).center = Vec3(0, 0.5f, 0);
+    lifted.AddComponent<Rigidbody>();
+    GameObject& stool = Place(w, "Stool", Vec3(0, 3, 0));
+    AddBox(stool, Vec3(1, 0.2f, 1), false).center = Vec3(0, 1.0f, 0);
+    AddBox(stool, Vec3(0.2f, 1, 0.2f), false).center = Vec3(0, 0.5f, 0);
+    AddBox(stool, Vec3(4, 0.2f, 4), true).center = Vec3(0, -1, 0);
+    stool.AddComponent<Rigidbody>().freezeRotationX = true;
+    GameObject& doomed = Place(w, "Doomed", Vec3(3, 3, 0));
+    AddBody(doomed, true);
+    w.RunFor(0.3);
+    w.scene().Destroy(doomed);
+    w.RunFor(2.0);
+    EXPECT_NEAR(lifted.transform.position().y, 0.0f, 0.03f);
+    EXPECT_NEAR(stool.transform.position().y, 0.0f, 0.03f);
+    EXPECT_EQ(w.scene().objectCount(), 3u);
+}
+
 TEST(Rigidbody, MovedByCodeItJumpsThereAndKeepsItsSpeed) {
     World w;
     GameObject& o = Place(w, "O", Vec3(0.0f));
