@@ -1,5 +1,6 @@
 #include "platform/loop/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lc {
@@ -29,6 +30,24 @@ void World::CallEach(const std::vector<Component*>& list, void (Component::*hook
     }
 }
 
+template <class F>
+void World::EachSystem(F&& call) {
+    if (orderStale_ && passDepth_ == 0) {
+        ordered_.clear();
+        for (auto& s : systems_) ordered_.push_back(s.get());
+        std::stable_sort(ordered_.begin(), ordered_.end(),
+                         [](const WorldSystem* a, const WorldSystem* b) { return a->Order() < b->Order(); });
+        orderStale_ = false;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } inPass(passDepth_);
+    const std::size_t n = ordered_.size();
+    for (std::size_t i = 0; i < n; ++i) call(*ordered_[i]);
+}
+
 void World::RunFixedSteps() {
     const double step = clock_.fixedDeltaTime;
     clock_.accumulator += clock_.deltaTime;
@@ -43,7 +62,7 @@ void World::RunFixedSteps() {
         const float frameDelta = clock_.deltaTime;
         clock_.deltaTime = clock_.fixedDeltaTime;
         CallEach(scene_.fixedUpdateList(), &Component::FixedUpdate);
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(clock_.fixedDeltaTime);
+        EachSystem([this](WorldSystem& s) { s.FixedStep(clock_.fixedDeltaTime); });
         clock_.deltaTime = frameDelta;
         clock_.inFixedStep = false;
         clock_.accumulator -= step;
@@ -65,7 +84,7 @@ void World::Step(float frameSeconds) {
     RunFixedSteps();
     scene_.RunPendingStarts();
     CallEach(scene_.updateList(), &Component::Update);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameUpdate(clock_.deltaTime);
+    EachSystem([this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     scene_.FlushDestroyed();
 }
@@ -79,11 +98,11 @@ void World::RunFor(double seconds) {
 }
 
 void World::NotifyDeactivated(GameObject& o) {
-    for (auto& s : systems_) s->ObjectDeactivated(o);
+    EachSystem([&o](WorldSystem& s) { s.ObjectDeactivated(o); });
 }
 
 void World::NotifyDestroyed(GameObject& o) {
-    for (auto& s : systems_) s->ObjectDestroyed(o);
+    EachSystem([&o](WorldSystem& s) { s.ObjectDestroyed(o); });
 }
 
 }  // namespace lc
