@@ -56,7 +56,7 @@ struct ColliderSlot : PhysicsSlot {
     // the floor under the character never blocks it.
     std::unique_ptr<btCapsuleShape> sweepShape;
     btCollisionObject sweepObject;  // carries sweepShape into overlap tests
-    ColliderShape spec;
+    ColliderShape geometry;
     WorldPose pose;
     BodySlot* body = nullptr;
     int group = 0;
@@ -79,7 +79,7 @@ struct BodySlot : PhysicsSlot {
     btSphereShape placeholder{0.05f};  // the shape of a body without a solid collider
     std::vector<ColliderSlot*> parts;
     // Settings the Bullet body was last given.
-    float mass = -1, drag = -1, angularDrag = -1;
+    float mass = -1, drag = -1, angularDrag = -1, dampingStep = 0;
     bool useGravity = false, kinematic = false, inWorld = false, shapeDirty = true;
     btVector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
     btVector3 gravity{0, 0, 0};
@@ -96,7 +96,7 @@ namespace physics_detail {
 // with one walk up the parents instead of three.
 WorldPose PoseOf(const Transform& t);
 // Where Bullet holds a collider's shape for its object's pose.
-btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& spec);
+btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry);
 inline PhysicsSlot* SlotOf(const btCollisionObject* o) { return static_cast<PhysicsSlot*>(o->getUserPointer()); }
 inline PhysicsSlot* SlotOf(const btBroadphaseProxy* p) {
     return SlotOf(static_cast<const btCollisionObject*>(p->m_clientObject));

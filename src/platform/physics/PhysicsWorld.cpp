@@ -56,10 +56,10 @@ WorldPose PoseOf(const Transform& t) {
     return pose;
 }
 
-btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& spec) {
+btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry) {
     const Quat rotation = glm::normalize(pose.rotation);
-    const Vec3 centre = pose.position + rotation * spec.offset;
-    return btTransform(spec.upright ? btQuaternion::getIdentity() : ToBt(rotation), ToBt(centre));
+    const Vec3 centre = pose.position + rotation * geometry.offset;
+    return btTransform(geometry.upright ? btQuaternion::getIdentity() : ToBt(rotation), ToBt(centre));
 }
 
 }  // namespace physics_detail
@@ -101,32 +101,33 @@ int MaskOf(int g) {
     }
 }
 
-void MakeBox(void* at, const ColliderShape& spec) {
-    auto* box = new (at) btBoxShape(ToBt(spec.halfExtents));
-    box->setMargin(std::min(box->getMargin(), btScalar(kBoxMargin)));
+void ThinMargin(btBoxShape& box) { box.setMargin(std::min(box.getMargin(), btScalar(kBoxMargin))); }
+
+void MakeBox(void* at, const ColliderShape& geometry) {
+    ThinMargin(*new (at) btBoxShape(ToBt(geometry.halfExtents)));
 }
 
-void MakeCapsule(void* at, const ColliderShape& spec) {
-    const btScalar straight = 2 * spec.halfHeight;
-    switch (spec.axis) {
-        case 0: new (at) btCapsuleShapeX(spec.radius, straight); break;
-        case 2: new (at) btCapsuleShapeZ(spec.radius, straight); break;
-        default: new (at) btCapsuleShape(spec.radius, straight); break;
+void MakeCapsule(void* at, const ColliderShape& geometry) {
+    const btScalar straight = 2 * geometry.halfHeight;
+    switch (geometry.axis) {
+        case 0: new (at) btCapsuleShapeX(geometry.radius, straight); break;
+        case 2: new (at) btCapsuleShapeZ(geometry.radius, straight); break;
+        default: new (at) btCapsuleShape(geometry.radius, straight); break;
     }
 }
 
-std::unique_ptr<btConvexInternalShape> NewShape(const ColliderShape& spec) {
+std::unique_ptr<btConvexInternalShape> NewShape(const ColliderShape& geometry) {
     std::unique_ptr<btConvexInternalShape> shape;
-    if (spec.kind == ColliderShape::Kind::Box) {
-        auto box = std::make_unique<btBoxShape>(ToBt(spec.halfExtents));
-        box->setMargin(std::min(box->getMargin(), btScalar(kBoxMargin)));
+    if (geometry.kind == ColliderShape::Kind::Box) {
+        auto box = std::make_unique<btBoxShape>(ToBt(geometry.halfExtents));
+        ThinMargin(*box);
         shape = std::move(box);
-    } else if (spec.axis == 0) {
-        shape = std::make_unique<btCapsuleShapeX>(spec.radius, 2 * spec.halfHeight);
-    } else if (spec.axis == 2) {
-        shape = std::make_unique<btCapsuleShapeZ>(spec.radius, 2 * spec.halfHeight);
+    } else if (geometry.axis == 0) {
+        shape = std::make_unique<btCapsuleShapeX>(geometry.radius, 2 * geometry.halfHeight);
+    } else if (geometry.axis == 2) {
+        shape = std::make_unique<btCapsuleShapeZ>(geometry.radius, 2 * geometry.halfHeight);
     } else {
-        shape = std::make_unique<btCapsuleShape>(spec.radius, 2 * spec.halfHeight);
+        shape = std::make_unique<btCapsuleShape>(geometry.radius, 2 * geometry.halfHeight);
     }
     return shape;
 }
@@ -273,11 +274,11 @@ ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
     s.owner = &c.gameObject();
     s.serial = nextSerial_++;
     s.pose = PoseOf(s.owner->transform);
-    s.spec = c.ShapeFor(s.pose.scale);
-    s.shape = NewShape(s.spec);
+    s.geometry = c.ShapeFor(s.pose.scale);
+    s.shape = NewShape(s.geometry);
     s.object.setCollisionShape(s.shape.get());
     s.object.setUserPointer(static_cast<PhysicsSlot*>(&s));
-    s.object.setWorldTransform(ShapeTransform(s.pose, s.spec));
+    s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
     s.ownIndex = colliders_.size();
     colliders_.push_back(std::move(owned));
     c.slot_ = &s;
@@ -355,26 +356,26 @@ void PhysicsWorld::TriggerChanged(Collider& c) {
 
 bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
     const WorldPose pose = PoseOf(s.owner->transform);
-    const ColliderShape spec = s.collider->ShapeFor(pose.scale);
+    const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
     s.moved = false;
-    if (!(spec == s.spec)) {
-        if (!ResizeInPlace(*s.shape, s.spec, spec)) {
-            auto fresh = NewShape(spec);
+    if (!(geometry == s.geometry)) {
+        if (!ResizeInPlace(*s.shape, s.geometry, geometry)) {
+            auto fresh = NewShape(geometry);
             s.object.setCollisionShape(fresh.get());
             if (s.active && s.object.getBroadphaseHandle())
                 broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(s.object.getBroadphaseHandle(),
                                                                             dispatcher_.get());
             s.shape = std::move(fresh);
         }
-        s.spec = spec;
+        s.geometry = geometry;
         if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
     }
     if (changed || !(pose == s.pose)) {
         s.pose = pose;
         s.changedAfter = collections_;
-        s.object.setWorldTransform(ShapeTransform(pose, s.spec));
+        s.object.setWorldTransform(ShapeTransform(pose, s.geometry));
         if (s.active) {
             dynamics_->updateSingleAabb(&s.object);
             // A moving collider wakes the bodies it touches.
@@ -441,8 +442,9 @@ struct PartnerSearch final : btBroadphaseAabbCallback {
         if (!(proxy->m_collisionFilterGroup & own->m_collisionFilterMask) ||
             !(own->m_collisionFilterGroup & proxy->m_collisionFilterMask))
             return true;
-        auto* other = static_cast<ColliderSlot*>(SlotOf(proxy));
-        if (other->owner == moved_.owner) return true;
+        PhysicsSlot* slot = SlotOf(proxy);
+        if (slot->kind != PhysicsSlot::Kind::Collider || slot->owner == moved_.owner) return true;
+        auto* other = static_cast<ColliderSlot*>(slot);
         // Two moved colliders meet once, from the lower serial.
         if (other->movedByBody && other->serial < moved_.serial) return true;
         found_.push_back(other);
@@ -510,11 +512,11 @@ void PhysicsWorld::DisableBody(Rigidbody& rb) {
         rb.pendingVelocity_ = ToVec3(b->body->getLinearVelocity());
         rb.pendingAngularVelocity_ = ToVec3(b->body->getAngularVelocity());
     }
+    b->active = false;
+    SwapRemove(activeBodies_, *b, &BodySlot::activeIndex);
     if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
     b->inWorld = false;
     while (!b->parts.empty()) Detach(*b->parts.back());
-    b->active = false;
-    SwapRemove(activeBodies_, *b, &BodySlot::activeIndex);
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody& rb) {
@@ -554,7 +556,7 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
     int solidParts = 0;
     for (ColliderSlot* part : b.parts) {
         if (!part->active || part->collider->isTrigger()) continue;
-        if (++solidParts == 1 && part->spec.offset == Vec3(0.0f)) {
+        if (++solidParts == 1 && part->geometry.offset == Vec3(0.0f)) {
             shape = part->shape.get();  // one centred collider: its own shape will do
             continue;
         }
@@ -563,7 +565,7 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
             if (shape != &b.placeholder) compound->addChildShape(btTransform::getIdentity(), shape);
             shape = compound.get();
         }
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->spec.offset)),
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->geometry.offset)),
                                 part->shape.get());
     }
     const bool solid = solidParts > 0;
@@ -610,10 +612,11 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
     if (b.shapeDirty) RebuildBody(b);
     btRigidBody& body = *b.body;
 
-    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || stepSeconds != b.dampingStep) {
         body.setDamping(DampingFor(rb.drag, stepSeconds), DampingFor(rb.angularDrag, stepSeconds));
         b.drag = rb.drag;
         b.angularDrag = rb.angularDrag;
+        b.dampingStep = stepSeconds;
     }
     const btVector3 g = rb.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0);
     if (g != b.gravity) {

@@ -120,9 +120,9 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     const btScalar skin = std::max(cc.skinWidth, 0.0f);
 
     // The horizontal sweep capsule: the character's, less the bottom skin.
-    const btScalar r = s.spec.radius;
-    const btScalar bottom = -(s.spec.halfHeight + r);
-    const btScalar top = s.spec.halfHeight + r;
+    const btScalar r = s.geometry.radius;
+    const btScalar bottom = -(s.geometry.halfHeight + r);
+    const btScalar top = s.geometry.halfHeight + r;
     const btScalar tall = std::max(top - (bottom + skin), 2 * r);
     const btScalar straightHalf = std::max(tall * 0.5f - r, btScalar(0));
     if (!s.sweepShape || s.sweepShape->getRadius() != r || s.sweepShape->getHalfHeight() != straightHalf) {
@@ -191,7 +191,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     t.SetPosition(s.pose.position + ToVec3(centre - start));
     s.pose = PoseOf(t);
     s.changedAfter = collections_;
-    s.object.setWorldTransform(ShapeTransform(s.pose, s.spec));
+    s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
     dynamics_->updateSingleAabb(&s.object);
     s.moved = true;
     return flags;

@@ -191,6 +191,28 @@ TEST(Rigidbody, ShapeOfSeveralAndOffsetColliders) {
     EXPECT_EQ(w.scene().objectCount(), 3u);
 }
 
+// Switched off, a body stops where it is and its collider stands there as
+// a solid; switched on again, it carries on.
+TEST(Rigidbody, DisabledBodyHoldsStillAndIsSolid) {
+    World w;
+    GameObject& shelf = Place(w, "Shelf", Vec3(0, 3, 0));
+    Rigidbody& shelfBody = AddBody(shelf, true);
+    GameObject& box = Place(w, "Box", Vec3(0, 5, 0));
+    AddBody(box, true);
+    StepOnce(w);
+    shelfBody.SetEnabled(false);
+    const Vec3 held = shelf.transform.position();
+    w.RunFor(1.5);
+    EXPECT_EQ(shelf.transform.position(), held);
+    EXPECT_EQ(shelfBody.position(), held) << "no simulation goes on out of sight";
+    EXPECT_NEAR(box.transform.position().y, held.y + 1, 0.03f) << "the box lands on the held shelf";
+
+    shelfBody.SetEnabled(true);
+    w.RunFor(0.5);
+    EXPECT_LT(shelf.transform.position().y, held.y - 0.5f);
+    EXPECT_LT(box.transform.position().y, held.y + 0.5f);
+}
+
 TEST(Rigidbody, MovedByCodeItJumpsThereAndKeepsItsSpeed) {
     World w;
     GameObject& o = Place(w, "O", Vec3(0.0f));

@@ -37,9 +37,13 @@ TEST_P(ContactPhases, BeginContinueEndOnePerStep) {
     Record(a, log);
     Record(b, log);
 
+    const PhysicsWorld& physics = w.System<PhysicsWorld>();
+    const Collider& ca = *a.GetComponent<Collider>();
+    const Collider& cb = *b.GetComponent<Collider>();
     for (float x : {3.0f, 0.9f, 0.5f, 0.9f, 3.0f, 3.0f}) {
         b.transform.SetPosition(Vec3(x, 0, 0));
         StepOnce(w);
+        EXPECT_EQ(physics.AreTouching(ca, cb), x < 1.0f) << x;
     }
     const ContactLog expectedA = {
         {"enter", "A", "B", 1}, {"stay", "A", "B", 2}, {"stay", "A", "B", 3}, {"exit", "A", "B", 4}};
