@@ -5,7 +5,7 @@
 // controller with its own trigger volume, walking among them every physics
 // step. Kept in one function so a combined benchmark can build the same
 // scene next to its own parts.
-#include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/loop/World.h"

@@ -8,9 +8,11 @@
 // OnTriggerEnter at the first physics step in which their shapes overlap,
 // OnTriggerStay at every later step, and OnTriggerExit at the first step in
 // which they no longer do, on the started, active and enabled components of
-// both objects, each given the other collider. Two solid colliders never
-// make contacts (a character slides along them, a rigid body bounces off
-// them), and neither do two colliders of the same object.
+// both objects, each given the other collider. Shapes count as overlapping
+// when they reach more than a millimetre into each other: a pad set exactly
+// on the floor does not touch it. Two solid colliders never make contacts
+// (a character slides along them, a rigid body bounces off them), and
+// neither do two colliders of the same object.
 //
 // A collider that is disabled, or whose object is deactivated, ends its
 // contacts at the next physics step. When its object is destroyed the other

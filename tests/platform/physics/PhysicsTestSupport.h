@@ -1,6 +1,7 @@
 #pragma once
 // Small scenes for the physics tests: volumes placed by hand, and a
 // recorder that writes every contact call into a log shared by the test.
+#include <ostream>
 #include <string>
 #include <vector>
 
