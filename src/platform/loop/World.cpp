@@ -11,17 +11,6 @@ thread_local World* gCurrent = nullptr;
 // Every live World of this thread, oldest first: when the current one goes,
 // the youngest survivor takes over, whatever order the Worlds die in.
 thread_local std::vector<World*> gLive;
-
-// A system made during the pass (on first use) may sort in before the one
-// running; finding the running one again keeps any from running twice.
-template <class Call>
-void EachSystem(std::vector<std::unique_ptr<WorldSystem>>& systems, Call call) {
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        WorldSystem* s = systems[i].get();
-        call(*s);
-        while (systems[i].get() != s) ++i;
-    }
-}
 }  // namespace
 
 World* World::Current() { return gCurrent; }
@@ -46,6 +35,24 @@ void World::CallEach(const std::vector<Component*>& list, void (Component::*hook
     }
 }
 
+template <class F>
+void World::EachSystem(F&& call) {
+    if (orderStale_ && passDepth_ == 0) {
+        ordered_.clear();
+        for (auto& s : systems_) ordered_.push_back(s.get());
+        std::stable_sort(ordered_.begin(), ordered_.end(),
+                         [](const WorldSystem* a, const WorldSystem* b) { return a->Order() < b->Order(); });
+        orderStale_ = false;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } inPass(passDepth_);
+    const std::size_t n = ordered_.size();
+    for (std::size_t i = 0; i < n; ++i) call(*ordered_[i]);
+}
+
 void World::RunFixedSteps() {
     const double step = clock_.fixedDeltaTime;
     clock_.accumulator += clock_.deltaTime;
@@ -60,7 +67,7 @@ void World::RunFixedSteps() {
         const float frameDelta = clock_.deltaTime;
         clock_.deltaTime = clock_.fixedDeltaTime;
         CallEach(scene_.fixedUpdateList(), &Component::FixedUpdate);
-        EachSystem(systems_, [this](WorldSystem& s) { s.FixedStep(clock_.fixedDeltaTime); });
+        EachSystem([this](WorldSystem& s) { s.FixedStep(clock_.fixedDeltaTime); });
         clock_.deltaTime = frameDelta;
         clock_.inFixedStep = false;
         clock_.accumulator -= step;
@@ -82,7 +89,7 @@ void World::Step(float frameSeconds) {
     RunFixedSteps();
     scene_.RunPendingStarts();
     CallEach(scene_.updateList(), &Component::Update);
-    EachSystem(systems_, [this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
+    EachSystem([this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     scene_.FlushDestroyed();
 }
@@ -96,11 +103,11 @@ void World::RunFor(double seconds) {
 }
 
 void World::NotifyDeactivated(GameObject& o) {
-    EachSystem(systems_, [&o](WorldSystem& s) { s.ObjectDeactivated(o); });
+    EachSystem([&o](WorldSystem& s) { s.ObjectDeactivated(o); });
 }
 
 void World::NotifyDestroyed(GameObject& o) {
-    EachSystem(systems_, [&o](WorldSystem& s) { s.ObjectDestroyed(o); });
+    EachSystem([&o](WorldSystem& s) { s.ObjectDestroyed(o); });
 }
 
 }  // namespace lc

@@ -60,8 +60,7 @@ public:
         S& ref = *owned;
         systemIndex_[typeid(S)] = &ref;
         systems_.push_back(std::move(owned));
-        std::stable_sort(systems_.begin(), systems_.end(),
-                         [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+        orderStale_ = true;
         return ref;
     }
     template <class S>
@@ -76,10 +75,17 @@ public:
 private:
     void RunFixedSteps();
     static void CallEach(const std::vector<Component*>& list, void (Component::*hook)());
+    // Calls each system in Order(). A system created during a pass joins
+    // from the next pass; the list a pass walks never changes under it.
+    template <class F>
+    void EachSystem(F&& call);
 
     Clock clock_;
     Services services_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> ordered_;
+    bool orderStale_ = false;
+    int passDepth_ = 0;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     Scene scene_;  // last member: its objects go first, while systems still exist
 };

@@ -1,0 +1,51 @@
+#pragma once
+// Which pairs of colliders touch, from one physics step to the next, and the
+// begin / continue / end events that follow from it. The lists keep their
+// capacity, so a steady step allocates nothing.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lc {
+
+class Collider;
+
+class ContactTracker {
+public:
+    enum class Phase : std::uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        Collider* a;
+        Collider* b;
+    };
+
+    ContactTracker();
+
+    // Between BeginStep and EndStep, every pair that touches in this step.
+    // `serial` numbers each collider for as long as the physics knows it.
+    void BeginStep();
+    void Touching(std::uint32_t serialA, Collider& a, std::uint32_t serialB, Collider& b);
+    // Compares this step with the last one and fills events().
+    void EndStep();
+    const std::vector<Event>& events() const { return events_; }
+
+    // Drops every pair of a collider that goes away now; its partners, once each.
+    std::vector<Collider*> Forget(std::uint32_t serial);
+
+    std::size_t pairCount() const { return previous_.size(); }
+    // Touching at the last step (during a step: the one before).
+    bool WasTouching(std::uint32_t serialA, std::uint32_t serialB) const;
+
+private:
+    struct Pair {
+        std::uint64_t key;
+        Collider* a;  // the lower serial
+        Collider* b;
+    };
+    static std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b);
+
+    std::vector<Pair> previous_, current_;
+    std::vector<Event> events_;
+};
+
+}  // namespace lc

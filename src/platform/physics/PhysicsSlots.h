@@ -1,0 +1,106 @@
+#pragma once
+// What the physics keeps for each collider and rigid body: the Bullet
+// objects and the values they were last built from. Only the physics
+// sources include this.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/Math.h"
+
+namespace lc {
+
+class GameObject;
+class Transform;
+class Rigidbody;
+struct BodySlot;
+
+// Broadphase groups. Masks decide which pairs Bullet looks at at all.
+namespace physics_group {
+inline constexpr int kSolid = 1 << 6;      // solid collider without a rigid body
+inline constexpr int kTrigger = 1 << 7;    // trigger collider
+inline constexpr int kBodyPart = 1 << 8;   // solid collider moved by a rigid body: contacts and sweeps
+inline constexpr int kBody = 1 << 9;       // the simulated rigid body itself
+inline constexpr int kCharacter = 1 << 10; // character controller capsule
+// What a character's sweeps stop at.
+inline constexpr int kBlocksCharacter = kSolid | kBodyPart | kCharacter;
+}  // namespace physics_group
+
+// World position, rotation and lossy scale of an object, read in one pass.
+struct WorldPose {
+    Vec3 position{0.0f};
+    Quat rotation = kIdentity;
+    Vec3 scale{1.0f};
+    bool operator==(const WorldPose&) const = default;
+};
+
+// Common head of both slot kinds, reached from a Bullet object's user pointer.
+struct PhysicsSlot {
+    enum class Kind : std::uint8_t { Collider, Body };
+    explicit PhysicsSlot(Kind k) : kind(k) {}
+    Kind kind;
+    GameObject* owner = nullptr;
+};
+
+struct ColliderSlot : PhysicsSlot {
+    ColliderSlot() : PhysicsSlot(Kind::Collider) {}
+    Collider* collider = nullptr;
+    std::uint32_t serial = 0;
+    btCollisionObject object;
+    std::unique_ptr<btConvexInternalShape> shape;
+    // Character controllers: the capsule that sweeps, lifted by the skin so
+    // the floor under the character never blocks it.
+    std::unique_ptr<btCapsuleShape> sweepShape;
+    btCollisionObject sweepObject;  // carries sweepShape into overlap tests
+    ColliderShape geometry;
+    WorldPose pose;
+    BodySlot* body = nullptr;
+    int group = 0;
+    bool active = false;   // enabled and in the Bullet world
+    bool moved = false;    // moved by the character since the last sync
+    bool movedByBody = false;  // moved by its rigid body after this step's broadphase
+    // The number of contact collections done when its pose, shape or group
+    // last changed: a pair of colliders unchanged since the last collection
+    // touches exactly as it did then.
+    std::uint64_t changedAfter = 0;
+    std::size_t ownIndex = 0;
+    std::size_t activeIndex = 0;
+};
+
+struct BodySlot : PhysicsSlot {
+    BodySlot() : PhysicsSlot(Kind::Body) {}
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btSphereShape placeholder{0.05f};  // the shape of a body without a solid collider
+    std::vector<ColliderSlot*> parts;
+    // Settings the Bullet body was last given.
+    float mass = -1, drag = -1, angularDrag = -1, dampingStep = 0;
+    bool useGravity = false, kinematic = false, inWorld = false, shapeDirty = true;
+    btVector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
+    btVector3 gravity{0, 0, 0};
+    // The object's pose as read after the body last wrote it; anything else
+    // means code moved the object.
+    WorldPose written;
+    bool active = false;
+    std::size_t ownIndex = 0;
+    std::size_t activeIndex = 0;
+};
+
+namespace physics_detail {
+// The same values as Transform's position(), rotation() and lossyScale(),
+// with one walk up the parents instead of three.
+WorldPose PoseOf(const Transform& t);
+// Where Bullet holds a collider's shape for its object's pose.
+btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry);
+inline PhysicsSlot* SlotOf(const btCollisionObject* o) { return static_cast<PhysicsSlot*>(o->getUserPointer()); }
+inline PhysicsSlot* SlotOf(const btBroadphaseProxy* p) {
+    return SlotOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+}  // namespace physics_detail
+
+}  // namespace lc

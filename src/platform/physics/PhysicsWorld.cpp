@@ -1,0 +1,700 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+#include "platform/loop/World.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsSlots.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+
+namespace lc {
+
+using bullet::ToBt;
+using bullet::ToQuat;
+using bullet::ToVec3;
+using physics_detail::PoseOf;
+using physics_detail::ShapeTransform;
+using physics_detail::SlotOf;
+namespace group = physics_group;
+
+namespace physics_detail {
+
+constexpr int kMaxPoseDepth = 64;
+
+WorldPose PoseOf(const Transform& t) {
+    std::array<const Transform*, kMaxPoseDepth> chain;
+    int n = 0;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        if (n == kMaxPoseDepth) return {t.position(), t.rotation(), t.lossyScale()};
+        chain[static_cast<std::size_t>(n++)] = p;
+    }
+    WorldPose pose;
+    if (n == 1) {
+        pose.position = t.localPosition;
+        pose.rotation = t.localRotation;
+        pose.scale = t.localScale;
+        return pose;
+    }
+    const Transform* root = chain[static_cast<std::size_t>(n - 1)];
+    Mat4 parentMatrix = root->localMatrix();
+    Quat rotation = root->localRotation;
+    Vec3 scale = root->localScale;
+    for (int i = n - 2; i > 0; --i) {
+        const Transform* p = chain[static_cast<std::size_t>(i)];
+        parentMatrix = parentMatrix * p->localMatrix();
+        rotation = rotation * p->localRotation;
+        scale = scale * p->localScale;
+    }
+    pose.position = Vec3(parentMatrix * Vec4(t.localPosition, 1.0f));
+    pose.rotation = rotation * t.localRotation;
+    pose.scale = scale * t.localScale;
+    return pose;
+}
+
+btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry) {
+    const Quat rotation = glm::normalize(pose.rotation);
+    const Vec3 centre = pose.position + rotation * geometry.offset;
+    return btTransform(geometry.upright ? btQuaternion::getIdentity() : ToBt(rotation), ToBt(centre));
+}
+
+}  // namespace physics_detail
+
+namespace {
+
+// Bullet rounds a box's edges by its margin; a thin one keeps contacts close
+// to the true box.
+constexpr float kBoxMargin = 0.01f;
+
+// Pairs the groups allow, never two parts of the same object.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const PhysicsSlot* sa = SlotOf(a);
+        const PhysicsSlot* sb = SlotOf(b);
+        return !sa || !sb || sa->owner != sb->owner;
+    }
+};
+
+// Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
+// never spends time on them.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
+    if (groups & (group::kTrigger | group::kBodyPart)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+int MaskOf(int g) {
+    switch (g) {
+        case group::kSolid: return group::kTrigger | group::kBody;
+        case group::kTrigger: return group::kSolid | group::kTrigger | group::kBodyPart | group::kCharacter;
+        case group::kBodyPart: return group::kTrigger;
+        case group::kBody: return group::kSolid | group::kBody | group::kCharacter;
+        case group::kCharacter: return group::kTrigger | group::kBody;
+        default: return 0;
+    }
+}
+
+void ThinMargin(btBoxShape& box) { box.setMargin(std::min(box.getMargin(), btScalar(kBoxMargin))); }
+
+void MakeBox(void* at, const ColliderShape& geometry) {
+    ThinMargin(*new (at) btBoxShape(ToBt(geometry.halfExtents)));
+}
+
+void MakeCapsule(void* at, const ColliderShape& geometry) {
+    const btScalar straight = 2 * geometry.halfHeight;
+    switch (geometry.axis) {
+        case 0: new (at) btCapsuleShapeX(geometry.radius, straight); break;
+        case 2: new (at) btCapsuleShapeZ(geometry.radius, straight); break;
+        default: new (at) btCapsuleShape(geometry.radius, straight); break;
+    }
+}
+
+std::unique_ptr<btConvexInternalShape> NewShape(const ColliderShape& geometry) {
+    std::unique_ptr<btConvexInternalShape> shape;
+    if (geometry.kind == ColliderShape::Kind::Box) {
+        auto box = std::make_unique<btBoxShape>(ToBt(geometry.halfExtents));
+        ThinMargin(*box);
+        shape = std::move(box);
+    } else if (geometry.axis == 0) {
+        shape = std::make_unique<btCapsuleShapeX>(geometry.radius, 2 * geometry.halfHeight);
+    } else if (geometry.axis == 2) {
+        shape = std::make_unique<btCapsuleShapeZ>(geometry.radius, 2 * geometry.halfHeight);
+    } else {
+        shape = std::make_unique<btCapsuleShape>(geometry.radius, 2 * geometry.halfHeight);
+    }
+    return shape;
+}
+
+// A new size of the same kind of shape is built where the old one was:
+// Bullet's objects keep pointing at it and nothing is allocated.
+bool ResizeInPlace(btConvexInternalShape& shape, const ColliderShape& from, const ColliderShape& to) {
+    if (from.kind != to.kind || (to.kind == ColliderShape::Kind::Capsule && from.axis != to.axis)) return false;
+    void* at = &shape;
+    shape.~btConvexInternalShape();
+    if (to.kind == ColliderShape::Kind::Box)
+        MakeBox(at, to);
+    else
+        MakeCapsule(at, to);
+    return true;
+}
+
+// Bullet's damping multiplies velocity by (1 - d)^step; drag here means
+// 1 / (1 + drag * step) per step.
+btScalar DampingFor(float drag, float step) {
+    if (drag <= 0 || step <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * step, -1.0f / step), 0.0f, 1.0f);
+}
+
+// Shapes that only touch, or overlap by less than this, are not in contact:
+// a volume set exactly on the floor would otherwise flicker in and out of
+// contact with it from rounding alone.
+constexpr btScalar kOverlapSlop = 1e-3f;
+
+struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < -kOverlapSlop) touching = true;
+        return 0;
+    }
+};
+
+template <class T>
+void SwapRemove(std::vector<T*>& list, T& item, std::size_t T::*index) {
+    const std::size_t i = item.*index;
+    list[i] = list.back();
+    list[i]->*index = i;
+    list.pop_back();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&NearCallback);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairFilter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
+    dynamics_->setGravity(ToBt(gravity_));
+    // Colliders update their own bounds when they move.
+    dynamics_->setForceUpdateAllAabbs(false);
+    colliders_.reserve(256);
+    movedParts_.reserve(64);
+    partners_.reserve(64);
+    activeColliders_.reserve(256);
+    bodies_.reserve(64);
+    activeBodies_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally go first; whatever is left leaves Bullet's world
+    // before that world goes.
+    for (BodySlot* b : activeBodies_)
+        if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
+    for (ColliderSlot* c : activeColliders_) dynamics_->removeCollisionObject(&c->object);
+    for (auto& c : colliders_) {
+        c->collider->slot_ = nullptr;
+        c->collider->physics_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        b->rigidbody->slot_ = nullptr;
+        b->rigidbody->physics_ = nullptr;
+    }
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    gravity_ = g;
+    dynamics_->setGravity(ToBt(g));
+}
+
+bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
+    return a.slot_ && b.slot_ && contacts_.WasTouching(a.slot_->serial, b.slot_->serial);
+}
+
+// ---- the step -------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float stepSeconds) {
+    SyncColliders();
+    SyncBodies(stepSeconds);
+    dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+    WriteBackBodies();
+    CollectContacts();
+    DeliverContacts();
+    queryPosesFresh_ = false;
+}
+
+void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }
+
+void PhysicsWorld::SyncForQuery() {
+    if (!queryPosesFresh_) SyncColliders();
+}
+
+namespace {
+
+void Call(Component& c, ContactTracker::Phase phase, Collider& other) {
+    switch (phase) {
+        case ContactTracker::Phase::Enter: c.OnTriggerEnter(other); break;
+        case ContactTracker::Phase::Stay: c.OnTriggerStay(other); break;
+        case ContactTracker::Phase::Exit: c.OnTriggerExit(other); break;
+    }
+}
+
+// Every call checks again: an earlier handler may have hidden, disabled or
+// destroyed anything. Components added meanwhile wait for the next step.
+void DeliverTo(Collider& receiver, ContactTracker::Phase phase, Collider& other) {
+    GameObject& o = receiver.gameObject();
+    const auto& comps = o.components();
+    const std::size_t n = comps.size();
+    for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
+        if (o.destroyPending()) return;
+        Component* c = comps[i].get();
+        if (c->started() && c->isActiveAndEnabled()) Call(*c, phase, other);
+    }
+}
+
+}  // namespace
+
+// ---- colliders ------------------------------------------------------------
+
+ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
+    auto owned = std::make_unique<ColliderSlot>();
+    ColliderSlot& s = *owned;
+    s.collider = &c;
+    s.owner = &c.gameObject();
+    s.serial = nextSerial_++;
+    s.pose = PoseOf(s.owner->transform);
+    s.geometry = c.ShapeFor(s.pose.scale);
+    s.shape = NewShape(s.geometry);
+    s.object.setCollisionShape(s.shape.get());
+    s.object.setUserPointer(static_cast<PhysicsSlot*>(&s));
+    s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
+    s.ownIndex = colliders_.size();
+    colliders_.push_back(std::move(owned));
+    c.slot_ = &s;
+    return s;
+}
+
+int PhysicsWorld::GroupOf(const ColliderSlot& s) const {
+    if (dynamic_cast<const CharacterController*>(s.collider)) return group::kCharacter;
+    if (s.collider->isTrigger()) return group::kTrigger;
+    return s.body ? group::kBodyPart : group::kSolid;
+}
+
+void PhysicsWorld::AddToBullet(ColliderSlot& s) {
+    s.group = GroupOf(s);
+    int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s.object.setCollisionFlags(flags);
+    s.object.forceActivationState(ISLAND_SLEEPING);
+    s.changedAfter = collections_;
+    dynamics_->addCollisionObject(&s.object, s.group, MaskOf(s.group));
+}
+
+void PhysicsWorld::RemoveFromBullet(ColliderSlot& s) { dynamics_->removeCollisionObject(&s.object); }
+
+void PhysicsWorld::Regroup(ColliderSlot& s) {
+    if (!s.active || GroupOf(s) == s.group) return;
+    RemoveFromBullet(s);
+    AddToBullet(s);
+}
+
+void PhysicsWorld::EnableCollider(Collider& c) {
+    ColliderSlot& s = c.slot_ ? *c.slot_ : NewColliderSlot(c);
+    if (s.active) return;
+    SyncCollider(s);
+    AddToBullet(s);
+    s.active = true;
+    s.activeIndex = activeColliders_.size();
+    activeColliders_.push_back(&s);
+    if (s.group != group::kCharacter)
+        if (Rigidbody* rb = s.owner->GetComponent<Rigidbody>(); rb && rb->slot_ && rb->slot_->active)
+            Attach(s, *rb->slot_);
+}
+
+void PhysicsWorld::DisableCollider(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s || !s->active) return;
+    RemoveFromBullet(*s);
+    s->active = false;
+    SwapRemove(activeColliders_, *s, &ColliderSlot::activeIndex);
+    if (s->body) Detach(*s);
+}
+
+void PhysicsWorld::DestroyCollider(Collider& c, bool endContacts) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    DisableCollider(c);
+    const std::vector<Collider*> partners = contacts_.Forget(s->serial);
+    c.slot_ = nullptr;
+    const std::size_t i = s->ownIndex;
+    colliders_[i].swap(colliders_.back());
+    colliders_[i]->ownIndex = i;
+    colliders_.pop_back();
+    if (!endContacts) return;
+    // The collider itself lives until the end of the removal; its partners
+    // hear of the end now, while they can still look at it.
+    for (Collider* partner : partners) DeliverTo(*partner, ContactTracker::Phase::Exit, c);
+}
+
+void PhysicsWorld::TriggerChanged(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s || !s->active) return;
+    Regroup(*s);
+    if (s->body) s->body->shapeDirty = true;
+}
+
+bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
+    const WorldPose pose = PoseOf(s.owner->transform);
+    const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
+    bool changed = s.moved;
+    s.moved = false;
+    if (!(geometry == s.geometry)) {
+        if (!ResizeInPlace(*s.shape, s.geometry, geometry)) {
+            auto fresh = NewShape(geometry);
+            s.object.setCollisionShape(fresh.get());
+            if (s.active && s.object.getBroadphaseHandle())
+                broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(s.object.getBroadphaseHandle(),
+                                                                            dispatcher_.get());
+            s.shape = std::move(fresh);
+        }
+        s.geometry = geometry;
+        if (s.body) RebuildBody(*s.body);  // its shape may have been this one
+        changed = true;
+    }
+    if (changed || !(pose == s.pose)) {
+        s.pose = pose;
+        s.changedAfter = collections_;
+        s.object.setWorldTransform(ShapeTransform(pose, s.geometry));
+        if (s.active) {
+            dynamics_->updateSingleAabb(&s.object);
+            // A moving collider wakes the bodies it touches.
+            s.object.forceActivationState(ACTIVE_TAG);
+        }
+        return true;
+    }
+    if (s.object.getActivationState() == ACTIVE_TAG) s.object.forceActivationState(ISLAND_SLEEPING);
+    return false;
+}
+
+void PhysicsWorld::SyncColliders() {
+    for (std::size_t i = 0; i < activeColliders_.size(); ++i) SyncCollider(*activeColliders_[i]);
+    queryPosesFresh_ = true;
+}
+
+// ---- contacts -------------------------------------------------------------
+
+// The broadphase pairs come from Bullet's step, where every collider but
+// those of dynamic bodies already stood where it stands now; the colliders
+// the bodies moved look for their partners again. (A second broadphase
+// pass would shuttle every once-a-step mover between Bullet's two trees,
+// allocating as it goes.)
+void PhysicsWorld::CollectContacts() {
+    contacts_.BeginStep();
+    btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& pair = pairs[i];
+        if (!((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & group::kTrigger))
+            continue;
+        auto* a = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy0));
+        auto* b = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy1));
+        if (a->movedByBody || b->movedByBody) continue;
+        TestPair(*a, *b);
+    }
+    CollectMovedParts();
+    contacts_.EndStep();
+    ++collections_;
+}
+
+void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b) {
+    bool touching;
+    if (a.changedAfter < collections_ && b.changedAfter < collections_) {
+        // Neither moved: a pad on the floor costs nothing step after step.
+        touching = contacts_.WasTouching(a.serial, b.serial);
+    } else {
+        // Bounds overlap; the shapes must too.
+        OverlapProbe probe;
+        dynamics_->contactPairTest(&a.object, &b.object, probe);
+        touching = probe.touching;
+    }
+    if (touching) contacts_.Touching(a.serial, *a.collider, b.serial, *b.collider);
+}
+
+namespace {
+
+// Everything whose bounds overlap one moved collider's and that may pair with it.
+struct PartnerSearch final : btBroadphaseAabbCallback {
+    explicit PartnerSearch(ColliderSlot& moved, std::vector<ColliderSlot*>& found) : moved_(moved), found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const btBroadphaseProxy* own = moved_.object.getBroadphaseHandle();
+        if (proxy == own) return true;
+        if (!((proxy->m_collisionFilterGroup | own->m_collisionFilterGroup) & group::kTrigger)) return true;
+        if (!(proxy->m_collisionFilterGroup & own->m_collisionFilterMask) ||
+            !(own->m_collisionFilterGroup & proxy->m_collisionFilterMask))
+            return true;
+        PhysicsSlot* slot = SlotOf(proxy);
+        if (slot->kind != PhysicsSlot::Kind::Collider || slot->owner == moved_.owner) return true;
+        auto* other = static_cast<ColliderSlot*>(slot);
+        // Two moved colliders meet once, from the lower serial.
+        if (other->movedByBody && other->serial < moved_.serial) return true;
+        found_.push_back(other);
+        return true;
+    }
+
+private:
+    ColliderSlot& moved_;
+    std::vector<ColliderSlot*>& found_;
+};
+
+}  // namespace
+
+void PhysicsWorld::CollectMovedParts() {
+    for (ColliderSlot* part : movedParts_) {
+        const btBroadphaseProxy* proxy = part->object.getBroadphaseHandle();
+        if (!part->active || !proxy) continue;
+        partners_.clear();
+        PartnerSearch search(*part, partners_);
+        broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, search);
+        for (ColliderSlot* other : partners_) TestPair(*part, *other);
+    }
+    for (ColliderSlot* part : movedParts_) part->movedByBody = false;
+    movedParts_.clear();
+}
+
+void PhysicsWorld::DeliverContacts() {
+    const std::vector<ContactTracker::Event>& events = contacts_.events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const ContactTracker::Event e = events[i];
+        DeliverTo(*e.a, e.phase, *e.b);
+        DeliverTo(*e.b, e.phase, *e.a);
+    }
+}
+
+// ---- rigid bodies ---------------------------------------------------------
+
+void PhysicsWorld::EnableBody(Rigidbody& rb) {
+    if (!rb.slot_) {
+        auto owned = std::make_unique<BodySlot>();
+        owned->rigidbody = &rb;
+        owned->owner = &rb.gameObject();
+        owned->ownIndex = bodies_.size();
+        rb.slot_ = owned.get();
+        bodies_.push_back(std::move(owned));
+    }
+    BodySlot& b = *rb.slot_;
+    if (b.active) return;
+    b.active = true;
+    b.activeIndex = activeBodies_.size();
+    activeBodies_.push_back(&b);
+    for (const auto& comp : b.owner->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ && c->slot_->active && !c->slot_->body &&
+                                                           c->slot_->group != group::kCharacter)
+            Attach(*c->slot_, b);
+    RebuildBody(b);
+    b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
+    b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+}
+
+void PhysicsWorld::DisableBody(Rigidbody& rb) {
+    BodySlot* b = rb.slot_;
+    if (!b || !b->active) return;
+    if (b->body) {
+        rb.pendingVelocity_ = ToVec3(b->body->getLinearVelocity());
+        rb.pendingAngularVelocity_ = ToVec3(b->body->getAngularVelocity());
+    }
+    b->active = false;
+    SwapRemove(activeBodies_, *b, &BodySlot::activeIndex);
+    if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
+    b->inWorld = false;
+    while (!b->parts.empty()) Detach(*b->parts.back());
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody& rb) {
+    BodySlot* b = rb.slot_;
+    if (!b) return;
+    DisableBody(rb);
+    rb.slot_ = nullptr;
+    const std::size_t i = b->ownIndex;
+    bodies_[i].swap(bodies_.back());
+    bodies_[i]->ownIndex = i;
+    bodies_.pop_back();
+}
+
+void PhysicsWorld::Attach(ColliderSlot& c, BodySlot& b) {
+    c.body = &b;
+    b.parts.push_back(&c);
+    b.shapeDirty = true;
+    Regroup(c);
+}
+
+void PhysicsWorld::Detach(ColliderSlot& c) {
+    BodySlot& b = *c.body;
+    b.parts.erase(std::find(b.parts.begin(), b.parts.end(), &c));
+    c.body = nullptr;
+    Regroup(c);
+    // At once: the body may be built on this collider's shape, which may go now.
+    if (b.active) RebuildBody(b);
+}
+
+void PhysicsWorld::RebuildBody(BodySlot& b) {
+    Rigidbody& rb = *b.rigidbody;
+    if (b.inWorld) dynamics_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = &b.placeholder;
+    int solidParts = 0;
+    for (ColliderSlot* part : b.parts) {
+        if (!part->active || part->collider->isTrigger()) continue;
+        if (++solidParts == 1 && part->geometry.offset == Vec3(0.0f)) {
+            shape = part->shape.get();  // one centred collider: its own shape will do
+            continue;
+        }
+        if (!compound) {
+            compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+            if (shape != &b.placeholder) compound->addChildShape(btTransform::getIdentity(), shape);
+            shape = compound.get();
+        }
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->geometry.offset)),
+                                part->shape.get());
+    }
+    const bool solid = solidParts > 0;
+
+    b.kinematic = rb.isKinematic;
+    b.mass = std::max(rb.mass, Rigidbody::kMinMass);
+    btVector3 inertia(0, 0, 0);
+    const btScalar mass = b.kinematic ? 0 : b.mass;
+    if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
+
+    const WorldPose pose = PoseOf(b.owner->transform);
+    const btTransform t = bullet::ToBt(pose.position, glm::normalize(pose.rotation));
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = t;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(static_cast<PhysicsSlot*>(&b));
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+    }
+    b.body->updateInertiaTensor();
+    b.compound = std::move(compound);
+    b.written = pose;
+
+    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+    dynamics_->addRigidBody(b.body.get(), group::kBody, solid ? MaskOf(group::kBody) : 0);
+    b.inWorld = true;
+    b.shapeDirty = false;
+    b.drag = b.angularDrag = -1;  // settings go to the new body at the next sync
+    b.gravity = btVector3(BT_LARGE_FLOAT, 0, 0);
+}
+
+void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
+    Rigidbody& rb = *b.rigidbody;
+    if (rb.isKinematic != b.kinematic || std::max(rb.mass, Rigidbody::kMinMass) != b.mass) b.shapeDirty = true;
+    if (b.shapeDirty) RebuildBody(b);
+    btRigidBody& body = *b.body;
+
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || stepSeconds != b.dampingStep) {
+        body.setDamping(DampingFor(rb.drag, stepSeconds), DampingFor(rb.angularDrag, stepSeconds));
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.dampingStep = stepSeconds;
+    }
+    const btVector3 g = rb.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0);
+    if (g != b.gravity) {
+        body.setGravity(g);
+        b.gravity = g;
+    }
+    const btVector3 linear(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1);
+    const btVector3 angular(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1);
+    if (linear != b.linearFactor || angular != b.angularFactor) {
+        body.setLinearFactor(linear);
+        body.setAngularFactor(angular);
+        b.linearFactor = linear;
+        b.angularFactor = angular;
+        // Bullet only masks what pushes the body; a frozen axis also keeps
+        // none of the speed it had.
+        body.setLinearVelocity(body.getLinearVelocity() * linear);
+        body.setAngularVelocity(body.getAngularVelocity() * angular);
+    }
+
+    const WorldPose pose = PoseOf(b.owner->transform);
+    if (b.kinematic) {
+        body.setWorldTransform(bullet::ToBt(pose.position, glm::normalize(pose.rotation)));
+        b.written = pose;
+    } else if (!(pose == b.written)) {
+        const btTransform t = bullet::ToBt(pose.position, glm::normalize(pose.rotation));
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        body.activate(true);
+        b.written = pose;
+    }
+}
+
+void PhysicsWorld::SyncBodies(float stepSeconds) {
+    for (std::size_t i = 0; i < activeBodies_.size(); ++i) SyncBody(*activeBodies_[i], stepSeconds);
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (BodySlot* b : activeBodies_) {
+        if (b->kinematic || !b->body->isActive()) continue;
+        const btTransform& t = b->body->getWorldTransform();
+        Transform& tr = b->owner->transform;
+        tr.SetPosition(ToVec3(t.getOrigin()));
+        tr.SetRotation(ToQuat(t.getRotation()));
+        b->written = PoseOf(tr);
+        for (ColliderSlot* part : b->parts)
+            if (part->active && SyncCollider(*part) && !part->movedByBody) {
+                part->movedByBody = true;
+                movedParts_.push_back(part);
+            }
+    }
+}
+
+void PhysicsWorld::ApplyExplosion(Rigidbody& rb, float force, const Vec3& center, float radius) {
+    BodySlot& b = *rb.slot_;
+    if (!b.body || rb.isKinematic || !(radius > 0)) return;
+    const Vec3 away = rb.transform().position() - center;
+    const float distance = glm::length(away);
+    if (distance >= radius) return;
+    const Vec3 direction = distance > 1e-6f ? away / distance : Vec3(0, 1, 0);
+    const float falloff = 1.0f - distance / radius;
+    const Vec3 change = direction * (force * falloff / std::max(rb.mass, Rigidbody::kMinMass));
+    const Vec3 keep(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1);
+    b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(change * keep));
+    b.body->activate(true);
+}
+
+Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb, bool angular) const {
+    const btRigidBody& body = *rb.slot_->body;
+    return ToVec3(angular ? body.getAngularVelocity() : body.getLinearVelocity());
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3& v, bool angular) {
+    btRigidBody& body = *rb.slot_->body;
+    if (angular)
+        body.setAngularVelocity(ToBt(v));
+    else
+        body.setLinearVelocity(ToBt(v));
+    body.activate(true);
+}
+
+}  // namespace lc

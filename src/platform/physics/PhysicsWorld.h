@@ -1,0 +1,125 @@
+#pragma once
+// The physics of one World, on Bullet 3. Created on first use by the
+// colliders and rigid bodies (world.System<PhysicsWorld>()).
+//
+// Every physics step, after the components' FixedUpdate:
+//   1. colliders take their objects' world transforms and sizes; rigid
+//      bodies take their settings, kinematic ones their object's pose, and
+//      dynamic ones whose object was moved by code jump there;
+//   2. Bullet steps once by the fixed step (no substeps);
+//   3. dynamic bodies write their pose back to their objects;
+//   4. the pairs that touch are found (broadphase, then the shapes' true
+//      overlap) and compared with the last step;
+//   5. the begin / continue / end calls are made, after all are collected.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/loop/WorldSystem.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/scene/Math.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace lc {
+
+class World;
+class GameObject;
+class Collider;
+class Rigidbody;
+class CharacterController;
+struct CollisionFlags;
+struct ColliderSlot;
+struct BodySlot;
+struct WorldPose;
+
+class PhysicsWorld final : public WorldSystem {
+public:
+    static constexpr float kDefaultGravity = -9.81f;
+
+    explicit PhysicsWorld(World& world);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    int Order() const override { return system_order::kPhysics; }
+    void FixedStep(float stepSeconds) override;
+    void FrameUpdate(float frameSeconds) override;
+
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(const Vec3& g);
+
+    // Pairs of colliders that touched at the last step.
+    std::size_t contactCount() const { return contacts_.pairCount(); }
+    bool AreTouching(const Collider& a, const Collider& b) const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterController;
+
+    // Colliders.
+    void EnableCollider(Collider& c);
+    void DisableCollider(Collider& c);
+    void DestroyCollider(Collider& c, bool endContacts);
+    void TriggerChanged(Collider& c);
+    ColliderSlot& NewColliderSlot(Collider& c);
+    void AddToBullet(ColliderSlot& s);
+    void RemoveFromBullet(ColliderSlot& s);
+    int GroupOf(const ColliderSlot& s) const;
+    void Regroup(ColliderSlot& s);
+    bool SyncCollider(ColliderSlot& s);
+    void SyncColliders();
+    void SyncForQuery();
+
+    // Rigid bodies.
+    void EnableBody(Rigidbody& rb);
+    void DisableBody(Rigidbody& rb);
+    void DestroyBody(Rigidbody& rb);
+    void Attach(ColliderSlot& c, BodySlot& b);
+    void Detach(ColliderSlot& c);
+    void RebuildBody(BodySlot& b);
+    void SyncBody(BodySlot& b, float stepSeconds);
+    void SyncBodies(float stepSeconds);
+    void WriteBackBodies();
+    void ApplyExplosion(Rigidbody& rb, float force, const Vec3& center, float radius);
+    Vec3 BodyVelocity(const Rigidbody& rb, bool angular) const;
+    void SetBodyVelocity(Rigidbody& rb, const Vec3& v, bool angular);
+
+    // Character controllers.
+    CollisionFlags MoveCharacter(CharacterController& cc, const Vec3& displacement);
+
+    // Contacts.
+    void CollectContacts();
+    void TestPair(ColliderSlot& a, ColliderSlot& b);
+    void CollectMovedParts();
+    void DeliverContacts();
+    void EndContactsOf(ColliderSlot& s);
+
+    World& world_;
+    Vec3 gravity_{0.0f, kDefaultGravity, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    std::vector<ColliderSlot*> activeColliders_;
+    std::vector<std::unique_ptr<BodySlot>> bodies_;
+    std::vector<BodySlot*> activeBodies_;
+    std::vector<ColliderSlot*> movedParts_, partners_;
+    ContactTracker contacts_;
+    std::uint32_t nextSerial_ = 1;
+    std::uint64_t collections_ = 0;
+    bool queryPosesFresh_ = false;
+};
+
+}  // namespace lc

@@ -1,0 +1,200 @@
+// Moving a character controller: collide and slide on Bullet's convex sweeps.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsSlots.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/GameObject.h"
+
+namespace lc {
+
+using bullet::ToBt;
+using bullet::ToVec3;
+using physics_detail::PoseOf;
+using physics_detail::ShapeTransform;
+using physics_detail::SlotOf;
+
+namespace {
+
+// Enough for a wall and a corner; what is left after that is dropped.
+constexpr int kSlideIterations = 4;
+constexpr int kRecoverIterations = 4;
+constexpr btScalar kMinMove = 1e-5f;
+// Overlaps shallower than this are left alone.
+constexpr btScalar kPenetrationSlop = 1e-3f;
+// A contact normal flatter than this is floor or ceiling, not wall.
+constexpr btScalar kWallNormal = 0.3f;
+
+bool BlocksCharacter(const btBroadphaseProxy* proxy, const GameObject* self) {
+    if (!(proxy->m_collisionFilterGroup & physics_group::kBlocksCharacter)) return false;
+    const PhysicsSlot* s = SlotOf(proxy);
+    return s && s->owner != self;
+}
+
+// The first solid surface the sweep moves into; surfaces it moves along or
+// away from do not count.
+struct SweepProbe final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepProbe(const btVector3& from, const btVector3& to, const GameObject* self)
+        : ClosestConvexResultCallback(from, to), self_(self), direction_((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BlocksCharacter(proxy, self_); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? hit.m_hitNormalLocal
+                                     : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+        if (normal.dot(direction_) > -1e-4f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+    }
+
+private:
+    const GameObject* self_;
+    btVector3 direction_;
+};
+
+// The deepest overlap with something solid, as the horizontal push out of it.
+struct PenetrationProbe final : btCollisionWorld::ContactResultCallback {
+    PenetrationProbe(const btCollisionObject* character, const GameObject* self)
+        : character_(character), self_(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BlocksCharacter(proxy, self_); }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const btScalar depth = -point.getDistance();
+        if (depth <= kPenetrationSlop) return 0;
+        // Bullet's normal points from the second object towards the first.
+        btVector3 out = first->getCollisionObject() == character_ ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        out.setY(0);
+        const btScalar flat = out.length();
+        if (flat < kWallNormal) return 0;
+        if (depth > deepest) {
+            deepest = depth;
+            push = out / flat * (depth / flat);
+        }
+        return 0;
+    }
+
+    btScalar deepest = 0;
+    btVector3 push{0, 0, 0};
+
+private:
+    const btCollisionObject* character_;
+    const GameObject* self_;
+};
+
+struct SweepHit {
+    bool found = false;
+    btScalar distance = 0;  // along the sweep, to touching
+    btVector3 normal{0, 0, 0};
+};
+
+SweepHit Sweep(const btCollisionWorld& world, const btConvexShape& shape, const btVector3& from,
+               const btVector3& direction, btScalar length, const GameObject* self) {
+    const btVector3 to = from + direction * length;
+    SweepProbe probe(from, to, self);
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), to);
+    world.convexSweepTest(&shape, start, end, probe);
+    SweepHit hit;
+    if (!probe.hasHit()) return hit;
+    hit.found = true;
+    hit.distance = probe.m_closestHitFraction * length;
+    hit.normal = probe.m_hitNormalWorld;
+    return hit;
+}
+
+}  // namespace
+
+CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& displacement) {
+    CollisionFlags flags;
+    ColliderSlot* slot = cc.slot_;
+    if (!slot || !slot->active) return flags;
+    SyncForQuery();
+    // Code may have moved the character since then.
+    SyncCollider(*slot);
+    ColliderSlot& s = *slot;
+    const GameObject* self = s.owner;
+    const btScalar skin = std::max(cc.skinWidth, 0.0f);
+
+    // The horizontal sweep capsule: the character's, less the bottom skin.
+    const btScalar r = s.geometry.radius;
+    const btScalar bottom = -(s.geometry.halfHeight + r);
+    const btScalar top = s.geometry.halfHeight + r;
+    const btScalar tall = std::max(top - (bottom + skin), 2 * r);
+    const btScalar straightHalf = std::max(tall * 0.5f - r, btScalar(0));
+    if (!s.sweepShape || s.sweepShape->getRadius() != r || s.sweepShape->getHalfHeight() != straightHalf) {
+        s.sweepShape = std::make_unique<btCapsuleShape>(r, 2 * straightHalf);
+        s.sweepObject.setCollisionShape(s.sweepShape.get());
+    }
+    const btVector3 lift(0, bottom + skin + tall * 0.5f, 0);
+
+    const btVector3 start = s.object.getWorldTransform().getOrigin();
+    btVector3 centre = start;
+
+    // Out of anything solid it overlaps (placed there by code, or a wall
+    // that moved into it), sideways only; what lies within the bottom skin
+    // is walked over, not pushed away from.
+    for (int i = 0; i < kRecoverIterations; ++i) {
+        s.sweepObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre + lift));
+        PenetrationProbe probe(&s.sweepObject, self);
+        dynamics_->contactTest(&s.sweepObject, probe);
+        if (probe.deepest <= 0) break;
+        centre += probe.push;
+    }
+
+    // Collide and slide in the floor plane.
+    btVector3 move(displacement.x, 0, displacement.z);
+    btVector3 lastWall(0, 0, 0);
+    for (int i = 0; i < kSlideIterations; ++i) {
+        const btScalar length = move.length();
+        if (length < kMinMove) break;
+        const btVector3 direction = move / length;
+        const SweepHit hit = Sweep(*dynamics_, *s.sweepShape, centre + lift, direction, length + skin, self);
+        if (!hit.found) {
+            centre += move;
+            break;
+        }
+        flags.sides = true;
+        const btScalar travel = std::clamp(hit.distance - skin, btScalar(0), length);
+        centre += direction * travel;
+        btVector3 wall(hit.normal.x(), 0, hit.normal.z());
+        if (wall.length2() < 1e-8f) break;
+        wall.normalize();
+        move = direction * (length - travel);
+        move -= wall * move.dot(wall);
+        // Sliding along this wall leads back into the last one: a corner.
+        if (i > 0 && move.dot(lastWall) < 0) break;
+        lastWall = wall;
+    }
+
+    // Straight up or down until it touches something solid: it stands on
+    // the floor, not a skin above it.
+    const btScalar rise = displacement.y;
+    if (std::fabs(rise) >= kMinMove) {
+        const btVector3 direction(0, rise > 0 ? 1.0f : -1.0f, 0);
+        const btScalar length = std::fabs(rise);
+        const auto& shape = static_cast<const btConvexShape&>(*s.shape);
+        const SweepHit hit = Sweep(*dynamics_, shape, centre, direction, length, self);
+        if (hit.found) {
+            centre += direction * std::clamp(hit.distance, btScalar(0), length);
+            (rise > 0 ? flags.above : flags.below) = true;
+        } else {
+            centre += direction * length;
+        }
+    }
+
+    // The object goes where its capsule went.
+    Transform& t = s.owner->transform;
+    t.SetPosition(s.pose.position + ToVec3(centre - start));
+    s.pose = PoseOf(t);
+    s.changedAfter = collections_;
+    s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
+    dynamics_->updateSingleAabb(&s.object);
+    s.moved = true;
+    return flags;
+}
+
+}  // namespace lc
