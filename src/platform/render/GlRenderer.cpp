@@ -423,7 +423,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
     Camera* camera = Camera::main(world);
-    scene_.Collect(world.scene(), camera);
+    const double now = world.clock().unscaledTime;
+    const float realStep = lastFrameTime_ >= 0 ? static_cast<float>(std::max(0.0, now - lastFrameTime_)) : 0.0f;
+    lastFrameTime_ = now;
+    scene_.Collect(world.scene(), camera, world.clock().time, realStep);
     stats_.meshes = scene_.meshCount();
 
     const Light* light = scene_.light();

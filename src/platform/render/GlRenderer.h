@@ -72,6 +72,7 @@ private:
     Vec3 lightDir_{0, -1, 0}, lightColor_{1.0f}, ambient_{0.4f};
     float shadowStrength_ = 0.75f;
     bool direct_ = false;
+    double lastFrameTime_ = -1;
 };
 
 }  // namespace lc

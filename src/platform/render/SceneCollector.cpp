@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/DoorSwing.h"
+#include "platform/render/PoseSource.h"
+#include "platform/render/WalkSwing.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
@@ -12,7 +15,9 @@
 
 namespace lc {
 
-void SceneCollector::Collect(Scene& scene, const Camera* camera) {
+void SceneCollector::Collect(Scene& scene, const Camera* camera, double gameSeconds, float realSeconds) {
+    gameSeconds_ = gameSeconds;
+    realSeconds_ = realSeconds;
     for (std::size_t k = 0; k < meshes_.size(); ++k) {
         meshes_[k].instances.clear();
         seeThrough_[k].clear();
@@ -41,7 +46,18 @@ void SceneCollector::Collect(Scene& scene, const Camera* camera) {
 
 void SceneCollector::Visit(GameObject& o, const Mat4& parentWorld) {
     if (!o.activeSelf()) return;
-    const Mat4 world = parentWorld * o.transform.localMatrix();
+    Mat4 local = o.transform.localMatrix();
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* swing = dynamic_cast<WalkSwing*>(c.get())) {
+            const PoseSource* pose = PoseSourceOf(o);
+            if (pose) local = local * glm::mat4_cast(swing->PoseAt(gameSeconds_, pose->GetFloat("Blend")));
+        } else if (auto* door = dynamic_cast<DoorSwing*>(c.get())) {
+            const PoseSource* pose = PoseSourceOf(o);
+            local = local * glm::mat4_cast(door->Advance(pose ? pose->currentStateName() : "", realSeconds_));
+        }
+    }
+    const Mat4 world = parentWorld * local;
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
         Component* raw = c.get();

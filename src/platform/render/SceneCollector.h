@@ -40,7 +40,9 @@ struct FlatItem {
 
 class SceneCollector {
 public:
-    void Collect(Scene& scene, const Camera* camera);
+    // `gameSeconds` sets the walk cycles; `realSeconds` since the last
+    // frame moves the doors.
+    void Collect(Scene& scene, const Camera* camera, double gameSeconds = 0, float realSeconds = 0);
 
     const std::array<MeshBatch, kPrimitiveTypeCount>& meshes() const { return meshes_; }
     const Light* light() const { return light_; }
@@ -55,6 +57,8 @@ private:
     std::vector<FlatItem> flats_;
     const Light* light_ = nullptr;
     Vec3 eye_{0.0f}, view_{0, 0, 1};
+    double gameSeconds_ = 0;
+    float realSeconds_ = 0;
 };
 
 }  // namespace lc

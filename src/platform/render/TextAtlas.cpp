@@ -37,12 +37,11 @@ bool TextAtlas::Load(const std::string& path, std::string& error) {
     width_ = 1024;
     height_ = 1024;
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-    glyphs_.assign(256, Glyph{});
+    glyphs_.assign(128, Glyph{});
     // Shelf packing, rows from the top of the bitmap as stb writes them;
     // flipped at the end so row 0 is the bottom like every GL texture.
     int penX = 1, penY = 1, shelf = 0;
-    for (char32_t cp = 32; cp < 256; ++cp) {
-        if (cp >= 127 && cp < 160) continue;
+    for (char32_t cp = 32; cp < 127; ++cp) {
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), kPadding, kOnEdge,
                                                    kDistanceScale, &w, &h, &xoff, &yoff);

@@ -1,7 +1,8 @@
 #pragma once
 // The one font atlas of the game: the glyphs of DejaVu Sans Bold as signed
 // distance fields, so one texture draws crisp text at any size. Printable
-// ASCII and Latin-1 are baked; other characters draw as '?'.
+// ASCII is baked (the game's texts are prices, counts and short English
+// words); other characters draw as '?'.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ public:
     static char32_t NextCodepoint(std::string_view utf8, std::size_t& i);
 
 private:
-    std::vector<Glyph> glyphs_;  // by code point 0..255
+    std::vector<Glyph> glyphs_;  // by code point 0..127
     float ascent_ = 0, descent_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -57,6 +57,8 @@ TEST(SceneFields, EveryComponentIsRegisteredWithItsFields) {
         {"Light", {"color", "intensity", "ambient", "shadows"}},
         {"SpriteRenderer", {"sprite", "color", "size"}},
         {"ParticleBurst", {"count", "duration", "speed", "color", "destroyWhenDone"}},
+        {"WalkSwing", {"amplitude", "stepsPerSecond", "phase", "axis"}},
+        {"DoorSwing", {"openAngle", "swingSeconds", "axis"}},
     };
     for (const auto& [type, fields] : types) {
         const TypeInfo* info = Registry::Global().Find(type);
