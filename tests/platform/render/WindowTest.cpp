@@ -257,3 +257,18 @@ TEST_F(RealWindow, AQuitRequestEndsThePumping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NoWindowSystem, OpeningAWindowFailsWithOneLineNamingTheWayOut) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    EXPECT_EQ(Display::Open({DisplayMode::Window, 540, 960}, error), nullptr);
+    EXPECT_NE(error.find("no display could be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("--offscreen"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+}  // namespace
