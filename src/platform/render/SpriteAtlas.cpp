@@ -157,7 +157,7 @@ std::vector<Layer> Art(std::string_view name) {
     if (name == "lightning")
         return {{[](Vec2 p) {
                      return std::min(Convex(p, {{0.15f, 0.95f}, {-0.55f, -0.05f}, {0.05f, -0.05f}}),
-                                     Convex(p, {{-0.05f, 0.1f}, {0.55f, 0.1f}, {-0.15f, -0.95f}}));
+                                     Convex(p, {{-0.05f, 0.1f}, {-0.15f, -0.95f}, {0.55f, 0.1f}}));
                  },
                  {1.0f, 0.85f, 0.2f, 1}, kEdge}};
     return {};
