@@ -9,7 +9,7 @@ packages=(
   libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool fonts-dejavu-core
 )
 
 missing=()

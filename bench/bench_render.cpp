@@ -1,0 +1,118 @@
+// Frames of the offscreen renderer for a cafe-sized fixture: 300 primitives,
+// 40 world-space price labels and an interface bar, at 540 x 960 on Mesa's
+// software rasteriser with two threads (LP_NUM_THREADS=2 unless set).
+// Prints frames per second and the median and 99th percentile frame time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/loop/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SdlDisplay.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+using namespace lc;
+
+namespace {
+
+GameObject& Primitive(World& w, PrimitiveType type, Vec3 at, Vec3 scale, Color color) {
+    GameObject& o = w.scene().CreateObject("Prop");
+    o.transform.localPosition = at;
+    o.transform.localScale = scale;
+    auto& mr = o.AddComponent<MeshRenderer>();
+    mr.mesh = type;
+    mr.color = color;
+    return o;
+}
+
+// A room of desks with computers, chairs and people, 300 primitives in all.
+void BuildCafe(World& w) {
+    GameObject& cam = w.scene().CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform.localPosition = Vec3(0, 14, -12);
+    cam.transform.LookAt(Vec3(0, 0, 2));
+    cam.AddComponent<Camera>();
+    GameObject& sun = w.scene().CreateObject("Sun");
+    sun.transform.SetEulerAngles(Vec3(50, -30, 0));
+    sun.AddComponent<Light>();
+    int count = 0;
+    Primitive(w, PrimitiveType::Plane, Vec3(0), Vec3(2, 1, 2), {0.85f, 0.8f, 0.7f, 1}), ++count;
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                                   PrimitiveType::Capsule};
+    for (int i = 0; count < 300; ++i) {
+        const float x = -7.5f + static_cast<float>(i % 8) * 2.1f;
+        const float z = -4.0f + static_cast<float>(i / 8) * 1.6f;
+        const PrimitiveType kind = kinds[i % 4];
+        Primitive(w, kind, Vec3(x, 0.5f, z), Vec3(0.7f), {0.3f + 0.1f * (i % 5), 0.4f, 0.8f - 0.1f * (i % 4), 1});
+        ++count;
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject& label = w.scene().CreateObject("Price");
+        label.transform.localPosition = Vec3(-7.5f + static_cast<float>(i % 8) * 2.1f, 1.6f, -4.0f + (i / 8) * 3.2f);
+        auto& t = label.AddComponent<TextLabel>();
+        t.SetText(100 * (i + 1));
+        t.fontSize = 5;
+    }
+    GameObject& ui = w.scene().CreateObject("Canvas");
+    ui.AddComponent<Canvas>();
+    GameObject& bar = w.scene().CreateObject("Bar", &ui);
+    auto& rt = bar.AddComponent<RectTransform>();
+    rt.SetAnchor(Vec2(0.5f, 1.0f));
+    rt.pivot = Vec2(0.5f, 1.0f);
+    rt.size = Vec2(1080, 180);
+    rt.Place();
+    bar.AddComponent<Image>().color = {0, 0, 0, 0.4f};
+    GameObject& score = w.scene().CreateObject("Score", &bar);
+    score.AddComponent<RectTransform>().Place();
+    score.AddComponent<TextLabel>().text = "12345";
+}
+
+void BM_RenderCafe(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    std::string error;
+    auto display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
+    if (!display) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    World world;
+    BuildCafe(world);
+    for (int i = 0; i < 10; ++i) display->Render(world);  // shaders compile on first use
+    std::vector<double> frames;
+    frames.reserve(4096);
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world.Step(1.0f / 60.0f);
+        display->Render(world);
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    const double fps = static_cast<double>(frames.size()) / seconds;
+    const auto& stats = static_cast<const SdlDisplay&>(*display).frameStats();
+    state.counters["fps"] = fps;
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["primitives"] = static_cast<double>(stats.meshes);
+    std::printf("render: %.1f frames/s, median %.2f ms, p99 %.2f ms, %d draw calls, %zu primitives (%s)\n", fps,
+                median, p99, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
+}
+BENCHMARK(BM_RenderCafe)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "platform/render/Display.h"
+
+#include "platform/render/SdlDisplay.h"
+
+namespace lc {
+
+Display::~Display() = default;
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
+    return SdlDisplay::Create(options, error);
+}
+
+}  // namespace lc

@@ -1,0 +1,682 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+#include "platform/loop/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapHandler.h"
+#include "platform/ui/TextLabel.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int kShadowSize = 1024;
+// Floats per mesh instance: model matrix, normal matrix columns, colour.
+constexpr int kInstanceFloats = 16 + 9 + 4;
+
+// Light is worked out per vertex (flat-coloured primitives look the same)
+// and only the shadow is looked up per pixel: the software rasteriser pays
+// for every instruction of every pixel.
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowBias;
+out vec3 vAmbient;
+out vec3 vDirect;
+out float vAlpha;
+out vec3 vShadowPos;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    float facing = max(dot(n, -uLightDir), 0.0);
+    // A little more light from the sky than from the floor keeps the
+    // shapes readable on their shaded sides.
+    vAmbient = iColor.rgb * uAmbient * (0.85 + 0.15 * n.y);
+    vDirect = iColor.rgb * uLightColor * facing;
+    vAlpha = iColor.a;
+    vec4 light = uLightViewProj * world;
+    vShadowPos = light.xyz / light.w * 0.5 + 0.5;
+    vShadowPos.z -= uShadowBias * (2.0 - facing);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vAmbient;
+in vec3 vDirect;
+in float vAlpha;
+in vec3 vShadowPos;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+    // One lookup: the linear compare filter already blends four texels,
+    // and the map's border reads as lit.
+    float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadowPos));
+    fragColor = vec4(vAmbient + vDirect * lit, vAlpha);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kBatchVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kBatchFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uSprites;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (vMode < 0.5) {
+        c = texture(uSprites, vUv) * vColor;
+    } else {
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.002);
+        float inner = smoothstep(0.5 - w, 0.5 + w, d);
+        if (vMode < 1.5) {
+            c = vec4(vColor.rgb, vColor.a * inner);
+        } else {
+            float outer = smoothstep(0.36 - w, 0.36 + w, d);
+            c = vec4(mix(vec3(0.08), vColor.rgb, inner), vColor.a * outer);
+        }
+    }
+    if (c.a < 0.004) discard;
+    fragColor = c;
+}
+)";
+
+bool Compile(GLenum type, const char* source, GLuint& out, std::string& error) {
+    out = glCreateShader(type);
+    glShaderSource(out, 1, &source, nullptr);
+    glCompileShader(out);
+    GLint ok = 0;
+    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    glGetShaderInfoLog(out, sizeof log, nullptr, log);
+    for (char* c = log; *c; ++c)
+        if (*c == '\n') *c = ' ';
+    error = std::string("shader does not compile: ") + log;
+    return false;
+}
+
+GLuint Program(const char* vs, const char* fs, std::string& error) {
+    GLuint v = 0, f = 0;
+    if (!Compile(GL_VERTEX_SHADER, vs, v, error) || !Compile(GL_FRAGMENT_SHADER, fs, f, error)) return 0;
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = "shader program does not link";
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Uploads `bytes` into a stream buffer, growing it when needed.
+void Stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+GLuint Texture(int w, int h, GLenum internal, GLenum format, const void* pixels, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+struct GlRenderer::Gpu {
+    GLuint meshProgram = 0, shadowProgram = 0, batchProgram = 0;
+    struct Mesh {
+        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        std::size_t instanceCapacity = 0;
+        GLsizei indexCount = 0;
+    };
+    std::array<Mesh, kPrimitiveTypeCount> meshes;
+    GLuint batchVao = 0, batchBuffer = 0;
+    std::size_t batchCapacity = 0;
+    GLuint spriteTexture = 0, fontTexture = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    int frameWidth = 0, frameHeight = 0;
+    bool rendered = false;
+    // Uniform places.
+    GLint meshViewProj = -1, meshLightViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
+          meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1;
+    GLint shadowLightViewProj = -1;
+    GLint batchMvp = -1, batchSprites = -1, batchFont = -1;
+
+    ~Gpu() {
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(shadowProgram);
+        glDeleteProgram(batchProgram);
+        for (Mesh& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            const GLuint buffers[] = {m.vertices, m.indices, m.instances};
+            glDeleteBuffers(3, buffers);
+        }
+        glDeleteVertexArrays(1, &batchVao);
+        glDeleteBuffers(1, &batchBuffer);
+        const GLuint textures[] = {spriteTexture, fontTexture, shadowTexture, frameColor};
+        glDeleteTextures(4, textures);
+        glDeleteRenderbuffers(1, &frameDepth);
+        const GLuint fbos[] = {shadowFbo, frameFbo};
+        glDeleteFramebuffers(2, fbos);
+    }
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+namespace {
+
+// Points the instance attributes of a mesh's vertex array at `first`.
+void InstanceAttributes(std::size_t first) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const auto at = [&](int floats) {
+        return reinterpret_cast<const void*>((first * kInstanceFloats + floats) * sizeof(float));
+    };
+    for (int c = 0; c < 4; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * c));
+    for (int c = 0; c < 3; ++c) glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * c));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+}
+
+}  // namespace
+
+bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
+    if (!font_.Load(fontPath, error)) return false;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    gpu_ = std::make_unique<Gpu>();
+    Gpu& g = *gpu_;
+    g.meshProgram = Program(kMeshVertex, kMeshFragment, error);
+    if (!g.meshProgram) return false;
+    g.shadowProgram = Program(kShadowVertex, kShadowFragment, error);
+    if (!g.shadowProgram) return false;
+    g.batchProgram = Program(kBatchVertex, kBatchFragment, error);
+    if (!g.batchProgram) return false;
+    g.meshViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
+    g.meshLightViewProj = glGetUniformLocation(g.meshProgram, "uLightViewProj");
+    g.meshLightDir = glGetUniformLocation(g.meshProgram, "uLightDir");
+    g.meshLightColor = glGetUniformLocation(g.meshProgram, "uLightColor");
+    g.meshAmbient = glGetUniformLocation(g.meshProgram, "uAmbient");
+    g.meshShadowStrength = glGetUniformLocation(g.meshProgram, "uShadowStrength");
+    g.meshShadowBias = glGetUniformLocation(g.meshProgram, "uShadowBias");
+    g.meshShadowMap = glGetUniformLocation(g.meshProgram, "uShadowMap");
+    g.shadowLightViewProj = glGetUniformLocation(g.shadowProgram, "uLightViewProj");
+    g.batchMvp = glGetUniformLocation(g.batchProgram, "uMvp");
+    g.batchSprites = glGetUniformLocation(g.batchProgram, "uSprites");
+    g.batchFont = glGetUniformLocation(g.batchProgram, "uFont");
+
+    for (int k = 0; k < kPrimitiveTypeCount; ++k) {
+        const PrimitiveMesh src = PrimitiveMesh::Build(static_cast<PrimitiveType>(k));
+        Gpu::Mesh& m = g.meshes[k];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.vertices.size() * sizeof(MeshVertex)),
+                     src.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &m.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.indices.size() * sizeof(std::uint16_t)),
+                     src.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(src.indices.size());
+        glGenBuffers(1, &m.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        for (int a = 2; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        InstanceAttributes(0);
+    }
+
+    glGenVertexArrays(1, &g.batchVao);
+    glBindVertexArray(g.batchVao);
+    glGenBuffers(1, &g.batchBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.batchBuffer);
+    const GLsizei stride = sizeof(BatchVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(BatchVertex, mode)));
+    glBindVertexArray(0);
+
+    g.spriteTexture = Texture(sprites_.width(), sprites_.height(), GL_RGBA8, GL_RGBA, sprites_.pixels().data(), true);
+    g.fontTexture = Texture(font_.width(), font_.height(), GL_R8, GL_RED, font_.pixels().data(), false);
+
+    glGenTextures(1, &g.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farDepth[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &g.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map frame buffer is not complete";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    Gpu& g = *gpu_;
+    if (g.frameFbo && g.frameWidth == width && g.frameHeight == height) return;
+    if (!g.frameFbo) {
+        glGenFramebuffers(1, &g.frameFbo);
+        glGenTextures(1, &g.frameColor);
+        glGenRenderbuffers(1, &g.frameDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.frameColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.frameDepth);
+    g.frameWidth = width;
+    g.frameHeight = height;
+    g.rendered = false;
+}
+
+namespace {
+
+// An orthographic view from the light that holds the part of the camera's
+// view within `distance`, snapped to whole shadow texels so that shadow
+// edges stay still while the camera glides.
+Mat4 LightViewProjection(const Camera& camera, float aspect, const Vec3& lightDir, float distance) {
+    const Transform& t = camera.transform();
+    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    const float farPlane = std::clamp(distance, nearPlane + 0.1f, std::max(camera.farClipPlane, nearPlane + 0.1f));
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const Vec3 eye = t.position(), f = t.forward(), r = t.right(), u = t.up();
+    Vec3 corners[8];
+    int n = 0;
+    for (float d : {nearPlane, farPlane})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                corners[n++] = eye + f * d + r * (sx * d * tanHalf * aspect) + u * (sy * d * tanHalf);
+    Vec3 center(0.0f);
+    for (const Vec3& c : corners) center += c / 8.0f;
+    float radius = 0;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+    radius = std::ceil(radius);
+    const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const float back = radius + 60.0f;  // casters behind the view still shade it
+    Mat4 view = glm::lookAt(center - lightDir * back, center, up);
+    const float texel = 2.0f * radius / kShadowSize;
+    Vec4 origin = view * Vec4(center, 1.0f);
+    const Vec2 snap(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
+    view = glm::translate(Mat4(1.0f), Vec3(snap, 0.0f)) * view;
+    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+    return proj * view;
+}
+
+}  // namespace
+
+void GlRenderer::Render(World& world, int width, int height) {
+    Gpu& g = *gpu_;
+    stats_ = {};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!direct_) EnsureTarget(width, height);
+    const GLuint target = direct_ ? 0 : g.frameFbo;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+    Camera* camera = Camera::main(world);
+    const double now = world.clock().unscaledTime;
+    const float realStep = lastFrameTime_ >= 0 ? static_cast<float>(std::max(0.0, now - lastFrameTime_)) : 0.0f;
+    lastFrameTime_ = now;
+    scene_.Collect(world.scene(), camera, world.clock().time, realStep);
+    stats_.meshes = scene_.meshCount();
+
+    const Light* light = scene_.light();
+    // With no light in the scene: the usual editor's default sun.
+    lightDir_ = glm::normalize(light ? light->direction() : Forward(EulerToQuat(Vec3(50, -30, 0))));
+    const Color lc = light ? light->color : Color{1.0f, 0.96f, 0.9f, 1};
+    const float intensity = light ? light->intensity : 1.0f;
+    lightColor_ = Vec3(lc.r, lc.g, lc.b) * intensity;
+    const Color amb = light ? light->ambient : Color{0.45f, 0.46f, 0.5f, 1};
+    ambient_ = Vec3(amb.r, amb.g, amb.b);
+    shadowStrength_ = light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.6f;
+    const bool shadows = camera && (!light || light->shadows) && shadowStrength_ > 0;
+
+    UploadInstances();
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise
+    Mat4 lightViewProj(1.0f);
+    if (shadows) {
+        lightViewProj = LightViewProjection(*camera, aspect, lightDir_, light ? light->shadowDistance : 40.0f);
+        DrawShadows(lightViewProj);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        const Mat4 viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        DrawMeshes(viewProj, lightViewProj, shadows, false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(viewProj, lightViewProj, shadows, true);
+        BuildFlats(*camera);
+        glDisable(GL_CULL_FACE);
+        DrawBatch(flats_, viewProj, true);
+        stats_.flatVertices = flats_.vertices().size();
+    }
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    BuildInterface(world);
+    DrawBatch(overlay_, glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f),
+              false);
+    stats_.interfaceVertices = overlay_.vertices().size();
+    glDepthMask(GL_TRUE);
+
+    if (!direct_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.frameWidth = width;
+    g.frameHeight = height;
+    g.rendered = true;
+}
+
+void GlRenderer::UploadInstances() {
+    Gpu& g = *gpu_;
+    const auto& batches = scene_.meshes();
+    for (int k = 0; k < kPrimitiveTypeCount; ++k) {
+        const MeshBatch& b = batches[k];
+        Gpu::Mesh& m = g.meshes[k];
+        instanceScratch_.resize(b.instances.size() * kInstanceFloats);
+        float* out = instanceScratch_.data();
+        for (const MeshInstance& inst : b.instances) {
+            std::memcpy(out, &inst.model[0][0], 16 * sizeof(float));
+            std::memcpy(out + 16, &inst.normal[0][0], 9 * sizeof(float));
+            const float color[4] = {inst.color.r, inst.color.g, inst.color.b, inst.color.a};
+            std::memcpy(out + 25, color, sizeof color);
+            out += kInstanceFloats;
+        }
+        glBindVertexArray(m.vao);
+        Stream(GL_ARRAY_BUFFER, m.instances, m.instanceCapacity, instanceScratch_.data(),
+               instanceScratch_.size() * sizeof(float));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
+    Gpu& g = *gpu_;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Faces turned away from the light cast the same shadow as the lit ones,
+    // without acne on the lit side and without filling the map with the
+    // floor. The light's view is not mirrored, so lit faces wind
+    // counter-clockwise here.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(g.shadowProgram);
+    glUniformMatrix4fv(g.shadowLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    const auto& batches = scene_.meshes();
+    for (int k = 0; k < kPrimitiveTypeCount; ++k) {
+        const MeshBatch& b = batches[k];
+        if (b.casters == 0) continue;
+        const Gpu::Mesh& m = g.meshes[k];
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.casters));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawMeshes(const Mat4& viewProj, const Mat4& lightViewProj, bool shadows, bool seeThrough) {
+    Gpu& g = *gpu_;
+    glUseProgram(g.meshProgram);
+    glUniformMatrix4fv(g.meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(g.meshLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniform3fv(g.meshLightDir, 1, &lightDir_.x);
+    glUniform3fv(g.meshLightColor, 1, &lightColor_.x);
+    glUniform3fv(g.meshAmbient, 1, &ambient_.x);
+    glUniform1f(g.meshShadowStrength, shadows ? shadowStrength_ : 0.0f);
+    glUniform1f(g.meshShadowBias, 0.0012f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glUniform1i(g.meshShadowMap, 0);
+    const auto& batches = scene_.meshes();
+    for (int k = 0; k < kPrimitiveTypeCount; ++k) {
+        const MeshBatch& b = batches[k];
+        const Gpu::Mesh& m = g.meshes[k];
+        const std::size_t first = seeThrough ? b.opaque : 0;
+        const std::size_t count = seeThrough ? b.instances.size() - b.opaque : b.opaque;
+        if (count == 0) continue;
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        if (first) InstanceAttributes(first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+        if (first) InstanceAttributes(0);
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::BuildFlats(const Camera& camera) {
+    flats_.Clear();
+    const Quat camRot = camera.transform().rotation();
+    const Vec3 camRight = Right(camRot), camUp = Up(camRot), camBack = -Forward(camRot);
+    const Mat4 facing(Vec4(camRight, 0), Vec4(camUp, 0), Vec4(camBack, 0), Vec4(0, 0, 0, 1));
+    for (const FlatItem& item : scene_.flats()) {
+        const Vec3 pos(item.world[3]);
+        const float scaleX = glm::length(Vec3(item.world[0]));
+        const float scaleY = glm::length(Vec3(item.world[1]));
+        if (const auto* sr = dynamic_cast<const SpriteRenderer*>(item.component)) {
+            const Mat4 plane = sr->faceCamera
+                                   ? glm::translate(Mat4(1.0f), pos) * facing * glm::scale(Mat4(1.0f), Vec3(scaleX, scaleY, 1))
+                                   : item.world;
+            const PixelRect rect{-sr->size * 0.5f, sr->size};
+            flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color);
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(item.component)) {
+            const float k = TextLabel::kWorldUnitsPerPoint;
+            const Mat4 plane = label->faceCamera
+                                   ? glm::translate(Mat4(1.0f), pos) * facing * glm::scale(Mat4(1.0f), Vec3(scaleY * k, scaleY * k, 1))
+                                   : item.world * glm::scale(Mat4(1.0f), Vec3(k, k, 1));
+            flats_.Text(font_, plane, PixelRect{}, label->text, label->fontSize, label->alignment, label->color,
+                        Batch2D::kOutlinedTextMode);
+        } else if (const auto* burst = dynamic_cast<const ParticleBurst*>(item.component)) {
+            const SpriteCell& cell = sprites_.Find(burst->sprite.name);
+            const float age = burst->age();
+            for (int i = 0; i < burst->count; ++i) {
+                const ParticleBurst::Spark s = burst->SparkAt(i, age);
+                Color c = burst->color;
+                c.a *= s.alpha;
+                const Mat4 plane = glm::translate(Mat4(1.0f), pos + s.offset * scaleY) * facing;
+                const float half = s.size * scaleY * 0.5f;
+                flats_.Picture(plane, PixelRect{Vec2(-half), Vec2(2 * half)}, cell, c);
+            }
+        }
+    }
+}
+
+void GlRenderer::BuildInterface(World& world) {
+    overlay_.Clear();
+    world.System<InterfaceLayout>().Refresh();
+    interface_.Collect(world.scene(), world.services().Get<Screen>());
+    const TapHandler* taps = world.FindSystem<TapHandler>();
+    const Button* held = taps ? taps->pressed() : nullptr;
+    for (const InterfaceItem& item : interface_.items()) {
+        if (item.image) {
+            Color c = item.image->color;
+            if (item.ownButton && !item.ownButton->interactable) c = Times(c, item.ownButton->disabledColor);
+            else if (item.ownButton && item.ownButton == held) c = Times(c, item.ownButton->pressedColor);
+            overlay_.Picture(item.world, item.rect, sprites_.Find(item.image->sprite.name), c, item.image->fillAmount,
+                             item.image->fillMethod);
+        }
+        if (item.text)
+            overlay_.Text(font_, item.world, item.rect, item.text->text, item.text->fontSize * item.scale,
+                          item.text->alignment, item.text->color);
+    }
+}
+
+void GlRenderer::DrawBatch(const Batch2D& batch, const Mat4& mvp, bool depthTest) {
+    if (batch.vertices().empty()) return;
+    Gpu& g = *gpu_;
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glUseProgram(g.batchProgram);
+    glUniformMatrix4fv(g.batchMvp, 1, GL_FALSE, &mvp[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.spriteTexture);
+    glUniform1i(g.batchSprites, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.fontTexture);
+    glUniform1i(g.batchFont, 1);
+    glBindVertexArray(g.batchVao);
+    Stream(GL_ARRAY_BUFFER, g.batchBuffer, g.batchCapacity, batch.vertices().data(),
+           batch.vertices().size() * sizeof(BatchVertex));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices().size()));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlRenderer::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!gpu_ || !gpu_->rendered) return false;
+    const Gpu& g = *gpu_;
+    width = g.frameWidth;
+    height = g.frameHeight;
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : g.frameFbo);
+    if (direct_) glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom; pictures start at the top.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return true;
+}
+
+}  // namespace lc

@@ -1,0 +1,78 @@
+#pragma once
+// Draws a World with OpenGL 3.3 core: the lit primitives with one shadow
+// map, the scene's sprites, labels and sparks, then the interface on top.
+// Each frame goes into an off-window frame buffer that stays readable for
+// screenshots, and is then copied onto the window. Needs a current context;
+// GL itself stays inside the source file.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Batch2D.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneCollector.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextAtlas.h"
+#include "platform/ui/InterfaceWalk.h"
+
+namespace lc {
+
+class World;
+
+struct FrameStats {
+    int drawCalls = 0;
+    std::size_t meshes = 0;
+    std::size_t flatVertices = 0;
+    std::size_t interfaceVertices = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    ~GlRenderer();
+
+    // Shaders, meshes, the sprite art and the font. False with a one-line
+    // reason.
+    bool Init(const std::string& fontPath, std::string& error);
+    // Draw straight into the window's frame buffer (0) and read screenshots
+    // back from it. Only for a single-buffered surface (offscreen), whose
+    // picture stays after presenting; a window's frames go through a frame
+    // buffer of the renderer's own, copied on at the end.
+    void SetDirect(bool direct) { direct_ = direct; }
+    // One frame of `world` at `width` x `height` pixels, left on the
+    // window's frame buffer (0) for presenting.
+    void Render(World& world, int width, int height);
+    // The last frame, RGBA, top row first. False before the first frame.
+    bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    struct Gpu;
+    void UploadInstances();
+    void DrawShadows(const Mat4& lightViewProj);
+    void DrawMeshes(const Mat4& viewProj, const Mat4& lightViewProj, bool shadows, bool seeThrough);
+    void BuildFlats(const class Camera& camera);
+    void BuildInterface(World& world);
+    void DrawBatch(const Batch2D& batch, const Mat4& mvp, bool depthTest);
+    void EnsureTarget(int width, int height);
+
+    std::unique_ptr<Gpu> gpu_;
+    SpriteAtlas sprites_;
+    TextAtlas font_;
+    SceneCollector scene_;
+    InterfaceWalk interface_;
+    Batch2D flats_, overlay_;
+    std::vector<float> instanceScratch_;
+    FrameStats stats_;
+    // Light-independent settings of the frame being drawn.
+    Vec3 lightDir_{0, -1, 0}, lightColor_{1.0f}, ambient_{0.4f};
+    float shadowStrength_ = 0.75f;
+    bool direct_ = false;
+    double lastFrameTime_ = -1;
+};
+
+}  // namespace lc

@@ -1,0 +1,25 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/ui/NamedEnum.h"
+
+namespace lc {
+
+namespace {
+constexpr EnumName<PrimitiveType> kPrimitives[] = {
+    {PrimitiveType::Box, "box"},         {PrimitiveType::Cylinder, "cylinder"}, {PrimitiveType::Sphere, "sphere"},
+    {PrimitiveType::Capsule, "capsule"}, {PrimitiveType::Plane, "plane"},       {PrimitiveType::Quad, "quad"}};
+}
+
+void FieldCodec<PrimitiveType>::Read(const nlohmann::json& j, PrimitiveType& out, LoadContext& ctx) {
+    ReadNamedEnum(j, out, ctx, kPrimitives);
+}
+
+void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
+    f.field("mesh", &MeshRenderer::mesh);
+    f.field("color", &MeshRenderer::color);
+    f.field("castShadows", &MeshRenderer::castShadows);
+}
+
+LC_REGISTER_COMPONENT(MeshRenderer)
+
+}  // namespace lc

@@ -1,0 +1,208 @@
+#include "platform/render/SdlDisplay.h"
+
+#include <SDL.h>
+
+#include "platform/input/InputService.h"
+#include "platform/loop/World.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/PngWriter.h"
+#include "platform/ui/Screen.h"
+
+namespace lc {
+
+namespace {
+
+bool gDisplayOpen = false;
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+std::string NoDisplay(const std::string& why) {
+    return "no display could be opened (" + OneLine(why) +
+           "); run with --offscreen to draw without a display, or --headless to run without drawing";
+}
+
+}  // namespace
+
+std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options, std::string& error) {
+    if (gDisplayOpen) {
+        error = "a display is already open; there is one per process";
+        return nullptr;
+    }
+    const bool offscreen = options.mode == DisplayMode::Offscreen;
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // Touches are read as touches; the mouse copies SDL makes of them would
+    // press the pointer twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = NoDisplay(SDL_GetError());
+        return nullptr;
+    }
+    d->videoStarted_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
+        error = NoDisplay("no window system, only SDL's " + driver + " driver");
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, offscreen ? 24 : 0);  // a window's frames go through the renderer's own
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int w = options.width > 0 ? options.width : 540;
+    const int h = options.height > 0 ? options.height : 960;
+    d->window_ = SDL_CreateWindow("LAN Cafe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
+    if (!d->window_) {
+        error = NoDisplay(SDL_GetError());
+        return nullptr;
+    }
+    d->context_ = SDL_GL_CreateContext(d->window_);
+    if (!d->context_) {
+        error = NoDisplay(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(d->window_, d->context_);
+    // A window follows the screen's refresh; offscreen frames go as fast as
+    // they are drawn.
+    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    d->renderer_ = std::make_unique<GlRenderer>();
+    int doubleBuffered = 1;
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
+    d->renderer_->SetDirect(offscreen && doubleBuffered == 0);
+    if (!d->renderer_->Init(TextAtlas::kDefaultFont, error)) return nullptr;
+    gDisplayOpen = true;
+    d->registered_ = true;
+    return d;
+}
+
+SdlDisplay::~SdlDisplay() { Close(); }
+
+void SdlDisplay::Close() {
+    if (renderer_ && context_) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();  // its GL objects go while the context lives
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (registered_) gDisplayOpen = false;
+    registered_ = false;
+    context_ = nullptr;
+    window_ = nullptr;
+    videoStarted_ = false;
+}
+
+std::string SdlDisplay::KeyName(std::int32_t keycode) {
+    const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(keycode));
+    return name ? name : "";
+}
+
+Vec2 SdlDisplay::WindowToPixels(float x, float y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
+    // The middle of the pointed pixel, counted from the bottom.
+    return {(x + 0.5f) * sx, static_cast<float>(dh) - (y + 0.5f) * sy};
+}
+
+bool SdlDisplay::PumpEvents(InputService& input) {
+    SDL_Event e;
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const auto fingerPixels = [&](float nx, float ny) {
+        return Vec2(nx * static_cast<float>(dw), (1.0f - ny) * static_cast<float>(dh));
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                // Keys let go while another window has the focus never
+                // arrive; without this the player would keep walking.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.ReleaseAll();
+                    fingerDown_ = false;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const std::string name = KeyName(e.key.keysym.sym);
+                if (name.empty()) break;
+                if (e.type == SDL_KEYDOWN) input.KeyDown(name);
+                else input.KeyUp(name);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.PointerMove(WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                const Vec2 at = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    input.PointerDown(at);
+                } else {
+                    input.PointerMove(at);
+                    input.PointerUp();
+                }
+                break;
+            }
+            case SDL_FINGERDOWN:
+                if (!fingerDown_) {
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                    input.PointerDown(fingerPixels(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown_ && e.tfinger.fingerId == finger_) input.PointerMove(fingerPixels(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                    fingerDown_ = false;
+                    input.PointerMove(fingerPixels(e.tfinger.x, e.tfinger.y));
+                    input.PointerUp();
+                }
+                break;
+            default: break;
+        }
+    }
+    return !quit_;
+}
+
+void SdlDisplay::Render(World& world) {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    world.services().Get<Screen>().Resize(w, h);
+    renderer_->Render(world, w, h);
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlDisplay::SaveScreenshot(const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->ReadLastFrame(rgba, w, h)) {
+        error = "no frame has been rendered yet, so there is no screenshot for " + path;
+        return false;
+    }
+    return WritePng(path, w, h, rgba, error);
+}
+
+const FrameStats& SdlDisplay::frameStats() const { return renderer_->stats(); }
+
+Vec2 SdlDisplay::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace lc

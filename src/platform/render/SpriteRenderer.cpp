@@ -1,0 +1,14 @@
+#include "platform/render/SpriteRenderer.h"
+
+namespace lc {
+
+void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {
+    f.field("sprite", &SpriteRenderer::sprite);
+    f.field("color", &SpriteRenderer::color);
+    f.field("size", &SpriteRenderer::size);
+    f.field("faceCamera", &SpriteRenderer::faceCamera);
+}
+
+LC_REGISTER_COMPONENT(SpriteRenderer)
+
+}  // namespace lc

@@ -1,0 +1,36 @@
+#pragma once
+// A coloured picture filling its interface element's rectangle. The colour
+// tints the sprite; without a sprite the element is a plain rectangle.
+// `fillAmount` shows part of it: a horizontal fill grows from the left, a
+// radial fill sweeps clockwise from twelve o'clock (a timer).
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/sceneio/Registry.h"
+#include "platform/ui/Sprite.h"
+
+namespace lc {
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+template <>
+struct FieldCodec<FillMethod> {
+    static constexpr bool kHoldsRefs = false;
+    static void Read(const nlohmann::json& j, FillMethod& out, LoadContext& ctx);
+};
+
+class Image : public Component {
+public:
+    static void Describe(Fields<Image>& f);
+
+    Color color{1, 1, 1, 1};
+    Sprite sprite;
+    float fillAmount = 1.0f;  // 0..1; 1 shows the whole picture
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Takes taps for the button it belongs to, and stops them reaching
+    // what lies below.
+    bool raycastTarget = true;
+
+    void SetFillAmount(float amount);
+};
+
+}  // namespace lc

@@ -1,0 +1,222 @@
+// Offscreen frames of small scenes built in code, checked against where the
+// camera says things are.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "RenderTestSupport.h"
+#include "platform/input/InputService.h"
+#include "platform/loop/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextLabel.h"
+
+using namespace lc;
+
+namespace {
+
+constexpr Color kRed{0.9f, 0.1f, 0.1f, 1};
+constexpr Color kGreen{0.1f, 0.9f, 0.1f, 1};
+
+class OffscreenRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+        std::string error;
+        display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
+        ASSERT_TRUE(display) << error;
+        GameObject& cam = world.scene().CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform.localPosition = Vec3(0, 6, -10);
+        cam.transform.LookAt(Vec3(0, 0, 0));
+        camera = &cam.AddComponent<Camera>();
+        camera->backgroundColor = {0.2f, 0.2f, 0.25f, 1};
+        GameObject& sun = world.scene().CreateObject("Sun");
+        sun.transform.SetEulerAngles(Vec3(50, -30, 0));
+        sun.AddComponent<Light>();
+        GameObject& floor = world.scene().CreateObject("Floor");
+        auto& ground = floor.AddComponent<MeshRenderer>();
+        ground.mesh = PrimitiveType::Plane;
+        ground.color = {0.6f, 0.6f, 0.6f, 1};
+    }
+
+    MeshRenderer& Primitive(const char* name, PrimitiveType type, Vec3 at, Color color, GameObject* parent = nullptr) {
+        GameObject& o = world.scene().CreateObject(name, parent);
+        o.transform.SetPosition(at);
+        auto& mr = o.AddComponent<MeshRenderer>();
+        mr.mesh = type;
+        mr.color = color;
+        return mr;
+    }
+
+    test::Picture Shoot(const std::string& stem) {
+        display->Render(world);
+        const std::string path = test::TempPng(stem);
+        std::string error;
+        EXPECT_TRUE(display->SaveScreenshot(path, error)) << error;
+        test::Picture pic;
+        EXPECT_TRUE(test::ReadPng(path, pic)) << path;
+        std::remove(path.c_str());
+        return pic;
+    }
+
+    World world;
+    std::unique_ptr<Display> display;
+    Camera* camera = nullptr;
+};
+
+TEST_F(OffscreenRender, RedBoxShowsWhereTheCameraProjectsIt) {
+    // To the right of the camera's view (+X), so a mirrored picture fails.
+    const Vec3 at(2.5f, 0.5f, 1.0f);
+    Primitive("Box", PrimitiveType::Box, at, kRed);
+    const test::Picture pic = Shoot("red_box");
+    ASSERT_EQ(pic.width, 540);
+    ASSERT_EQ(pic.height, 960);
+    const Vec3 p = camera->WorldToScreenPoint(at);
+    EXPECT_GT(p.x, 270.0f);
+    EXPECT_TRUE(pic.IsRed(p.x, p.y)) << "at " << p.x << ", " << p.y;
+    // The box's top face projects above its centre.
+    const Vec3 top = camera->WorldToScreenPoint(at + Vec3(0, 0.45f, 0));
+    EXPECT_TRUE(pic.IsRed(top.x, top.y));
+    // Mirror images of the box on the other side hold no red.
+    const Vec3 mirror = camera->WorldToScreenPoint(Vec3(-at.x, at.y, at.z));
+    EXPECT_FALSE(pic.IsRed(mirror.x, mirror.y));
+    EXPECT_FALSE(pic.IsRed(p.x, 960 - p.y));
+    EXPECT_EQ(world.services().Get<Screen>().width(), 540);
+}
+
+TEST_F(OffscreenRender, EveryPrimitiveKindIsDrawn) {
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                                   PrimitiveType::Capsule, PrimitiveType::Quad};
+    for (PrimitiveType kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        World w;
+        GameObject& cam = w.scene().CreateObject("Cam");
+        cam.transform.localPosition = Vec3(0, 1, -4);
+        Camera& c = cam.AddComponent<Camera>();
+        GameObject& o = w.scene().CreateObject("Thing");
+        o.transform.localPosition = Vec3(0, 1, 0);
+        auto& mr = o.AddComponent<MeshRenderer>();
+        mr.mesh = kind;
+        mr.color = kRed;
+        display->Render(w);
+        const std::string path = test::TempPng("kind");
+        std::string error;
+        ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+        test::Picture pic;
+        ASSERT_TRUE(test::ReadPng(path, pic));
+        std::remove(path.c_str());
+        const Vec3 p = c.WorldToScreenPoint(o.transform.position());
+        EXPECT_TRUE(pic.IsRed(p.x, p.y));
+    }
+}
+
+TEST_F(OffscreenRender, HiddenObjectsLeaveNoPixels) {
+    Primitive("HiddenSelf", PrimitiveType::Sphere, Vec3(-2, 0.5f, 0), kGreen).gameObject().SetActive(false);
+    GameObject& parent = world.scene().CreateObject("HiddenParent");
+    Primitive("UnderHidden", PrimitiveType::Sphere, Vec3(0, 0.5f, 0), kGreen, &parent);
+    parent.SetActive(false);
+    Primitive("Disabled", PrimitiveType::Sphere, Vec3(2, 0.5f, 0), kGreen).SetEnabled(false);
+    EXPECT_EQ(Shoot("hidden").CountDominant(1), 0);
+
+    // The same objects shown again do leave green pixels.
+    parent.SetActive(true);
+    const Vec3 p = camera->WorldToScreenPoint(Vec3(0, 0.5f, 0));
+    const test::Picture shown = Shoot("shown");
+    EXPECT_GT(shown.CountDominant(1), 100);
+    EXPECT_GT(shown.At(p.x, p.y)[1], 150);
+}
+
+TEST_F(OffscreenRender, InterfaceDrawsOverTheSceneInScreenPixels) {
+    Primitive("Box", PrimitiveType::Box, Vec3(0, 0.5f, 0), kRed);
+    GameObject& ui = world.scene().CreateObject("Canvas");
+    ui.AddComponent<Canvas>();
+    GameObject& panel = world.scene().CreateObject("Panel", &ui);
+    auto& rt = panel.AddComponent<RectTransform>();
+    rt.SetAnchor(Vec2(0.25f, 0.75f));
+    rt.size = Vec2(300, 300);
+    rt.Place();
+    auto& img = panel.AddComponent<Image>();
+    img.color = {0.1f, 0.2f, 0.95f, 1};
+    // A half radial fill sweeps clockwise from twelve: the right half only.
+    GameObject& timer = world.scene().CreateObject("Timer", &ui);
+    auto& trt = timer.AddComponent<RectTransform>();
+    trt.SetAnchor(Vec2(0.75f, 0.25f));
+    trt.size = Vec2(300, 300);
+    trt.Place();
+    auto& fill = timer.AddComponent<Image>();
+    fill.color = kGreen;
+    fill.fillMethod = FillMethod::Radial;
+    fill.fillAmount = 0.5f;
+    const test::Picture pic = Shoot("interface");
+
+    const Vec3 at = panel.transform.position();
+    EXPECT_FLOAT_EQ(at.x, 135.0f);
+    EXPECT_FLOAT_EQ(at.y, 720.0f);
+    const std::uint8_t* c = pic.At(at.x, at.y);
+    EXPECT_GT(c[2], 200);
+    EXPECT_LT(c[0], 60);
+    // 300 reference pixels at 540 / 1080 make 150 screen pixels.
+    EXPECT_GT(pic.At(at.x + 70, at.y)[2], 200);
+    EXPECT_LT(pic.At(at.x + 80, at.y)[2], 100);
+
+    const Vec3 t = timer.transform.position();
+    EXPECT_TRUE(pic.IsDominant(t.x + 40, t.y + 20, 1));
+    EXPECT_TRUE(pic.IsDominant(t.x + 40, t.y - 20, 1));
+    EXPECT_FALSE(pic.IsDominant(t.x - 40, t.y + 20, 1));
+    EXPECT_FALSE(pic.IsDominant(t.x - 40, t.y - 20, 1));
+}
+
+TEST_F(OffscreenRender, TextLabelsDrawTheirGlyphs) {
+    GameObject& ui = world.scene().CreateObject("Canvas");
+    ui.AddComponent<Canvas>();
+    GameObject& score = world.scene().CreateObject("Score", &ui);
+    auto& rt = score.AddComponent<RectTransform>();
+    rt.SetAnchor(Vec2(0.5f, 0.5f));
+    rt.size = Vec2(800, 200);
+    rt.Place();
+    auto& label = score.AddComponent<TextLabel>();
+    label.color = {1, 1, 0, 1};
+    label.fontSize = 120;
+    label.SetText(8888);
+    auto yellowIn = [](const test::Picture& pic) {
+        int n = 0;
+        for (int y = 430; y < 530; ++y)
+            for (int x = 100; x < 440; ++x) {
+                const std::uint8_t* p = pic.At(static_cast<float>(x), static_cast<float>(y));
+                if (p[0] > 200 && p[1] > 200 && p[2] < 80) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(yellowIn(Shoot("label")), 500);
+    label.SetEnabled(false);  // "switched off"
+    EXPECT_EQ(yellowIn(Shoot("label_off")), 0);
+}
+
+TEST_F(OffscreenRender, ScreenshotNeedsAFrameAndAWritablePath) {
+    std::string error;
+    EXPECT_FALSE(display->SaveScreenshot(test::TempPng("early"), error));
+    EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+    display->Render(world);
+    error.clear();
+    EXPECT_FALSE(display->SaveScreenshot("/nonexistent-folder/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(OffscreenRender, OnlyOneDisplayAtATime) {
+    std::string error;
+    EXPECT_EQ(Display::Open({DisplayMode::Offscreen, 100, 100}, error), nullptr);
+    EXPECT_NE(error.find("already open"), std::string::npos) << error;
+    display.reset();
+    auto again = Display::Open({DisplayMode::Offscreen, 320, 480}, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->drawableSize(), Vec2(320, 480));
+}
+
+}  // namespace
