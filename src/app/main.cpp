@@ -1,21 +1,68 @@
+#include <chrono>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "platform/app/ApplicationService.h"
+#include "platform/audio/SdlAudioOutput.h"
+#include "platform/input/InputService.h"
 #include "platform/loop/Clock.h"
+#include "platform/render/Display.h"
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-int RunHeadless(lc::GameSession& session) {
+void CatchStopSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+}
+
+int RunHeadless(lc::GameSession& session) {
+    CatchStopSignals();
     while (!session.finished() && !gStop) session.Frame(lc::Clock::kHeadlessFrame);
     session.Finish();
     return 0;
+}
+
+bool SaveScreenshot(lc::Display& display, const std::string& path) {
+    if (path.empty()) return true;
+    std::string error;
+    if (display.SaveScreenshot(path, error)) return true;
+    std::cerr << "lancafe: " << error << "\n";
+    return false;
+}
+
+// A window runs on real time, paced to the game's target frame rate;
+// offscreen frames are exactly 1/60 s, as headless ones, so that
+// screenshots are repeatable.
+int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscreen) {
+    using Clock = std::chrono::steady_clock;
+    CatchStopSignals();
+    lc::World& world = session.world();
+    lc::InputService& input = world.services().Get<lc::InputService>();
+    auto last = Clock::now();
+    while (!gStop) {
+        const auto frameStart = Clock::now();
+        if (!display.PumpEvents(input)) break;
+        float dt = lc::Clock::kHeadlessFrame;
+        if (!offscreen) {
+            dt = std::chrono::duration<float>(frameStart - last).count();
+            dt = dt <= 0.0f ? lc::Clock::kHeadlessFrame : std::min(dt, 0.1f);
+        }
+        last = frameStart;
+        session.Frame(dt);
+        display.Render(world);
+        if (session.finished()) break;
+        const int fps = world.services().Get<lc::ApplicationService>().targetFrameRate;
+        if (!offscreen && fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    }
+    const bool shot = SaveScreenshot(display, session.options().screenshot);
+    session.Finish();
+    return shot ? 0 : 1;
 }
 
 }  // namespace
@@ -25,8 +72,29 @@ int main(int argc, char** argv) {
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     const lc::Options& options = std::get<lc::Options>(parsed);
     try {
+        std::unique_ptr<lc::Display> display;
+        if (!options.headless) {
+            lc::DisplayOptions d;
+            d.mode = options.offscreen ? lc::DisplayMode::Offscreen : lc::DisplayMode::Window;
+            d.width = options.width;
+            d.height = options.height;
+            std::string error;
+            display = lc::Display::Open(d, error);
+            if (!display) {
+                std::cerr << "lancafe: " << error << "\n";
+                return 1;
+            }
+        }
         lc::GameSession session(options);
-        return RunHeadless(session);
+        if (!display) return RunHeadless(session);
+        if (!options.offscreen) {
+            std::string error;
+            if (auto audio = lc::SdlAudioOutput::Open(error))
+                session.world().services().Set<lc::AudioOutput>(std::move(audio));
+            else
+                std::cerr << "lancafe: " << error << " (playing on without sound)\n";
+        }
+        return RunWithDisplay(session, *display, options.offscreen);
     } catch (const lc::StartupError& e) {
         std::cerr << "lancafe: " << e.what() << "\n";
         return 1;
