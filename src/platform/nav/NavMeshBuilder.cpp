@@ -104,8 +104,7 @@ bool CellOverlaps(const Vec2& lo, const Vec2& hi, const std::vector<Vec2>& hull)
     const Vec2 square[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     for (std::size_t i = 0; i < hull.size(); ++i) {
         const Vec2& a = hull[i];
-        const Vec2& b = hull[(i + 1) % hull.size()];
-        const Vec2 edge = b - a;
+        const Vec2 edge = hull[(i + 1) % hull.size()] - a;
         const float len = glm::length(edge);
         if (len < 1e-9f) continue;
         // Inside of a counter-clockwise outline is to the left of each edge.
@@ -116,8 +115,35 @@ bool CellOverlaps(const Vec2& lo, const Vec2& hi, const std::vector<Vec2>& hull)
     return true;
 }
 
+bool Inside(const Vec2& p, const std::vector<Vec2>& hull) {
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Vec2& a = hull[i];
+        const Vec2 edge = hull[(i + 1) % hull.size()] - a;
+        if (edge.x * (p.y - a.y) - edge.y * (p.x - a.x) < 0) return false;
+    }
+    return true;
+}
+
+// The outline's least width across any of its edges.
+float Thinnest(const std::vector<Vec2>& hull) {
+    float thinnest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Vec2& a = hull[i];
+        const Vec2 edge = hull[(i + 1) % hull.size()] - a;
+        const float len = glm::length(edge);
+        if (len < 1e-9f) continue;
+        float widest = 0;
+        for (const Vec2& p : hull) widest = std::max(widest, (edge.x * (p.y - a.y) - edge.y * (p.x - a.x)) / len);
+        thinnest = std::min(thinnest, widest);
+    }
+    return thinnest;
+}
+
 // Fills every column an obstacle stands in, solid from its bottom to its top,
-// so that no floor inside it stays walkable however tall it is.
+// so that no floor inside it stays walkable however tall it is. A column
+// counts when its centre is inside the outline, which keeps edges true to
+// half a cell either way; a wall thinner than a cell takes every column it
+// touches, so that it never leaves a gap.
 bool AddSolidBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBuilder::Box& box, int flagMergeThr) {
     const Corners c = WorldCorners(box);
     float ymin = c[0].y, ymax = c[0].y;
@@ -133,6 +159,7 @@ bool AddSolidBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBuilder::Box& b
         hi = glm::max(hi, p);
     }
     const float cs = hf.cs;
+    const bool thin = Thinnest(hull) < cs;
     const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0]) / cs)));
     const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi.x - hf.bmin[0]) / cs)));
     const int z0 = std::max(0, static_cast<int>(std::floor((lo.y - hf.bmin[2]) / cs)));
@@ -145,7 +172,7 @@ bool AddSolidBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBuilder::Box& b
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const Vec2 cellLo(hf.bmin[0] + x * cs, hf.bmin[2] + z * cs);
-            if (!CellOverlaps(cellLo, cellLo + Vec2(cs), hull)) continue;
+            if (thin ? !CellOverlaps(cellLo, cellLo + Vec2(cs), hull) : !Inside(cellLo + Vec2(cs * 0.5f), hull)) continue;
             if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
                            RC_NULL_AREA, flagMergeThr))
                 return false;
@@ -179,9 +206,12 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
     float bmin[3] = {bounds.min.x - cs, bounds.min.y - ch, bounds.min.z - cs};
     float bmax[3] = {bounds.max.x + cs, bounds.max.y + s.agentHeight + ch, bounds.max.z + cs};
 
-    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
-    const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch));
-    const int walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
+    // Whole cells, with a little slack for a setting that is a fraction of
+    // another (a cell a third of the radius is 3 cells, not 3.0000001).
+    constexpr float kSlack = 1e-3f;
+    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch - kSlack));
+    const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch + kSlack));
+    const int walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs - kSlack));
     const int maxEdgeLen = static_cast<int>(12.0f / cs);
     const int minRegionArea = static_cast<int>(std::ceil(0.5f / (cs * cs)));
     const int mergeRegionArea = static_cast<int>(std::ceil(8.0f / (cs * cs)));
@@ -229,8 +259,10 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
         error = "could not divide the floor into regions";
         return nullptr;
     }
+    // Outlines within 0.8 of a cell of the carved floor: coarser ones cut
+    // corners, letting agents brush walls by a good part of their radius.
     ContoursPtr cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, 1.3f, maxEdgeLen, *cset)) {
+    if (!cset || !rcBuildContours(&ctx, *chf, 0.8f, maxEdgeLen, *cset)) {
         error = "could not trace the floor's outlines";
         return nullptr;
     }

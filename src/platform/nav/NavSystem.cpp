@@ -41,8 +41,8 @@ constexpr int kSolidCapacity = 32;
 constexpr int kBodilessCapacity = 8;
 
 constexpr unsigned char kWalkFlags =
-    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_TOPO;
+constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
 // Close to the end: straight on, no sidestepping (see Steer).
 constexpr unsigned char kApproachFlags = DT_CROWD_ANTICIPATE_TURNS;
 
@@ -73,7 +73,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, bool throughOthers, unsigned
     p.height = a.height > 0.0f ? a.height : 1.0f;
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = std::max(0.0f, a.speed);
-    p.collisionQueryRange = throughOthers ? 0.0f : a.radius * 8.0f;
+    p.collisionQueryRange = throughOthers ? 0.0f : a.radius * 6.0f;
     p.pathOptimizationRange = std::max(a.radius, 0.4f) * 30.0f;
     p.separationWeight = 0.0f;
     p.updateFlags = flags;

@@ -18,10 +18,14 @@ void WallWithGap(World& w) {
     AddObstacle(w, Vec3(7.5f, 0, 0), Vec3(5, 2, 0.3f));
 }
 
-bool InsideWall(const Vec3& p, float margin) {
-    const bool inZ = std::fabs(p.z) < 0.15f + margin;
-    const bool inGap = p.x > 3 + margin && p.x < 5 - margin;
-    return inZ && !inGap;
+// Distance on the floor from `p` to the nearer of the wall's two parts.
+float DistanceToWall(const Vec3& p) {
+    auto toBox = [&](float x0, float x1) {
+        const float dx = std::max({x0 - p.x, 0.0f, p.x - x1});
+        const float dz = std::max(std::fabs(p.z) - 0.15f, 0.0f);
+        return std::sqrt(dx * dx + dz * dz);
+    };
+    return std::min(toBox(-10, 3), toBox(5, 10));
 }
 
 float Lateral(const Vec3& p) { return std::fabs(p.z); }
@@ -33,16 +37,16 @@ TEST(NavAgent, WalksAroundAWallThroughItsGap) {
     WallWithGap(w);
     NavMeshAgent& a = AddAgent(w, Vec3(0, 0, -5), 0.2f);
     SendEveryFrame(a, Vec3(0, 0, 5));
-    float mostX = 0;
-    bool touchedWall = false;
+    float mostX = 0, nearest = 100;
     const int frames = RunUntil(w, 15, [&] {
         const Vec3 p = a.transform().position();
         mostX = std::max(mostX, p.x);
-        touchedWall = touchedWall || InsideWall(p, 0.3f);
+        nearest = std::min(nearest, DistanceToWall(p));
         return Arrived(a);
     });
     ASSERT_GT(frames, 0) << "never arrived";
-    EXPECT_FALSE(touchedWall) << "walked into the wall";
+    // The radius, less the little that the mesh's outline cuts off a corner.
+    EXPECT_GT(nearest, 0.34f) << "walked into the wall";
     EXPECT_GT(mostX, 3.3f) << "did not go through the gap";
     EXPECT_LE(Distance2DForTest(a.transform().position(), Vec3(0, 0, 5)), 0.2f + 1e-3f);
     // About 14 units of way at 3.5 units/s, plus starting and braking.
