@@ -61,6 +61,7 @@ void World::Step(float frameSeconds) {
     clock_.time += clock_.deltaTime;
     ++clock_.frameCount;
 
+    SortSystems();
     scene_.RunPendingStarts();
     RunFixedSteps();
     scene_.RunPendingStarts();
@@ -78,12 +79,20 @@ void World::RunFor(double seconds) {
     RunFrames(static_cast<int>(std::llround(seconds * 60.0)));
 }
 
+void World::SortSystems() {
+    if (systemsSorted_) return;
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    systemsSorted_ = true;
+}
+
+// Index loops: a call may create a system.
 void World::NotifyDeactivated(GameObject& o) {
-    for (auto& s : systems_) s->ObjectDeactivated(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDeactivated(o);
 }
 
 void World::NotifyDestroyed(GameObject& o) {
-    for (auto& s : systems_) s->ObjectDestroyed(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(o);
 }
 
 }  // namespace lc

@@ -59,9 +59,11 @@ public:
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
         systemIndex_[typeid(S)] = &ref;
+        // Sorted at the start of the next frame: a system created during a
+        // frame (a routine creating the first object that needs it) must
+        // not shift the others under the loop that is running them.
         systems_.push_back(std::move(owned));
-        std::stable_sort(systems_.begin(), systems_.end(),
-                         [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+        systemsSorted_ = false;
         return ref;
     }
     template <class S>
@@ -75,12 +77,14 @@ public:
 
 private:
     void RunFixedSteps();
+    void SortSystems();
     static void CallEach(const std::vector<Component*>& list, void (Component::*hook)());
 
     Clock clock_;
     Services services_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    bool systemsSorted_ = true;
     Scene scene_;  // last member: its objects go first, while systems still exist
     World* previous_ = nullptr;
 };
