@@ -1,0 +1,56 @@
+#pragma once
+// The animation controller of a character or a door: named float parameters
+// ("Blend": 0 standing, 1 walking) and one named state playing at a time
+// ("Customer1_Walk", "Door"). The renderer reads the state, how long it has
+// played and the parameters to pose the model.
+//
+// Playing the state that already plays leaves it playing on; another state
+// starts from its beginning. A disabled controller holds its pose: its state
+// time stands still, though states and parameters may still be set.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace lc {
+
+template <class T>
+class Fields;
+
+class Animator : public Component {
+public:
+    struct Parameter {
+        std::string name;
+        float value = 0;
+    };
+
+    // The state it starts in (scene field "initialState"); empty for none.
+    std::string initialState;
+
+    Animator() = default;
+    // A copy starts afresh in its initial state, without the parameters.
+    Animator(const Animator& other) : Component(other), initialState(other.initialState) {}
+    static void Describe(Fields<Animator>& f);
+
+    void SetFloat(std::string_view name, float value);
+    // 0 for a parameter never set.
+    float GetFloat(std::string_view name) const;
+    const std::vector<Parameter>& parameters() const { return parameters_; }
+
+    void Play(std::string_view state);
+    const std::string& currentState() const { return state_; }
+    // Game seconds the current state has played while enabled.
+    float stateTime() const { return stateTime_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    std::vector<Parameter> parameters_;
+    std::string state_;
+    float stateTime_ = 0;
+    bool played_ = false;  // a state was played before the controller woke
+};
+
+}  // namespace lc

@@ -1,0 +1,629 @@
+#include "platform/nav/NavSystem.h"
+
+#include <DetourCommon.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "platform/loop/World.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavVolume.h"
+
+namespace lc {
+
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "NavMeshAgent keeps polygon references as unsigned int");
+
+namespace {
+
+constexpr int kSearchMax = 512;
+constexpr int kCorridorMax = 255;  // a crowd corridor holds fewer than 256 polygons
+constexpr int kReplanAtPolys = 8;  // a path cut short is extended this near its end
+constexpr float kMaxStep = 1.0f / 30.0f;
+// An agent this close past its stopping distance, with the end in a
+// straight line, finishes the last hair of the way at once instead of
+// creeping toward it.
+constexpr float kArriveSlack = 0.02f;
+// Bodiless agents still need a size for the crowd's own arithmetic; nobody
+// else sees it.
+constexpr float kBodilessRadius = 0.25f;
+constexpr float kMovedSquared = 1e-6f;  // 1 mm: smaller changes are rounding
+// Stuck: no nearer by this much for this long; then walks through others a while.
+constexpr float kProgress = 0.1f;
+constexpr float kStuckSeconds = 1.0f;
+constexpr float kPassSeconds = 1.0f;
+constexpr int kSolidCapacity = 32;
+constexpr int kBodilessCapacity = 8;
+
+constexpr unsigned char kWalkFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_TOPO;
+constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+// Close to the end: straight on, no sidestepping (see Steer).
+constexpr unsigned char kApproachFlags = DT_CROWD_ANTICIPATE_TURNS;
+
+Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
+
+float Distance2D(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+void ZeroVelocity(dtCrowdAgent& ag) {
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+}
+
+void ClampVelocity(float* v, float limit) {
+    const float len = dtVlen(v);
+    if (len > limit) dtVscale(v, v, len > 0 ? limit / len : 0.0f);
+}
+
+Vec3 PlacementExtents(const NavMeshAgent& a) {
+    const float across = std::max(2.0f, a.radius * 2.0f);
+    return Vec3(across, std::max(2.0f, a.height), across);
+}
+
+dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, bool throughOthers, unsigned char flags) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = a.radius > 0.0f ? a.radius : kBodilessRadius;
+    p.height = a.height > 0.0f ? a.height : 1.0f;
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.maxSpeed = std::max(0.0f, a.speed);
+    p.collisionQueryRange = throughOthers ? 0.0f : a.radius * 6.0f;
+    p.pathOptimizationRange = std::max(a.radius, 0.4f) * 30.0f;
+    p.separationWeight = 0.0f;
+    p.updateFlags = flags;
+    p.userData = const_cast<NavMeshAgent*>(&a);
+    return p;
+}
+
+}  // namespace
+
+NavSystem::NavSystem(World& world) : world_(world) {
+    agents_.reserve(64);
+    volumes_.reserve(64);
+    path_.resize(kSearchMax);
+}
+
+NavSystem::~NavSystem() {
+    for (NavMeshAgent* a : agents_) {
+        a->system_ = nullptr;
+        a->crowd_ = nullptr;
+        a->crowdIndex_ = -1;
+    }
+    for (NavVolume* v : volumes_) v->system_ = nullptr;
+}
+
+void NavSystem::SetSettings(const NavBuildSettings& settings) {
+    settings_ = settings;
+    dirty_ = true;
+}
+
+// --- the mesh -------------------------------------------------------------
+
+void NavSystem::AddVolume(NavVolume& volume) {
+    if (volume.system_) return;
+    volume.system_ = this;
+    volumes_.push_back(&volume);
+    dirty_ = true;
+}
+
+void NavSystem::RemoveVolume(NavVolume& volume) {
+    auto it = std::find(volumes_.begin(), volumes_.end(), &volume);
+    if (it != volumes_.end()) volumes_.erase(it);
+    volume.system_ = nullptr;
+    dirty_ = true;
+}
+
+bool NavSystem::VolumesChanged() const {
+    for (const NavVolume* v : volumes_)
+        if (v->ChangedSinceBuild()) return true;
+    return false;
+}
+
+void NavSystem::EnsureBuilt() {
+    if (dirty_ || VolumesChanged()) Build();
+}
+
+void NavSystem::Build() {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<NavMeshBuilder::Box> floors, obstacles;
+    for (NavVolume* v : volumes_) {
+        v->MarkBuilt();
+        NavMeshBuilder::Box box{v->transform().localToWorldMatrix(), v->center, v->size};
+        (v->kind() == NavVolume::Kind::Floor ? floors : obstacles).push_back(box);
+    }
+    // The crowds hold references into the old mesh: they go first, and each
+    // agent is placed again, and sent on its way again, on the new one.
+    for (NavMeshAgent* a : agents_) {
+        Unplace(*a);
+        a->placementFailed_ = false;
+    }
+    solid_.reset();
+    bodiless_.reset();
+    mesh_.reset();
+
+    std::string error;
+    mesh_ = NavMeshBuilder::Build(settings_, floors, obstacles, error);
+    if (!error.empty()) spdlog::error("navigation: {}", error);
+    if (mesh_) {
+        solid_ = std::make_unique<NavCrowd>(*mesh_, false, kSolidCapacity);
+        bodiless_ = std::make_unique<NavCrowd>(*mesh_, true, kBodilessCapacity);
+        if (!solid_->valid() || !bodiless_->valid()) {
+            spdlog::error("navigation: out of memory for the agents");
+            solid_.reset();
+            bodiless_.reset();
+            mesh_.reset();
+        }
+    }
+    dirty_ = false;
+    ++buildCount_;
+    lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool NavSystem::hasNavMesh() {
+    EnsureBuilt();
+    return mesh_ != nullptr;
+}
+
+int NavSystem::polygonCount() const { return mesh_ ? mesh_->polygonCount() : 0; }
+
+int NavSystem::agentsOnMesh() const {
+    return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const NavMeshAgent* a) { return a->crowd_; }));
+}
+
+bool NavSystem::SamplePosition(const Vec3& position, float maxDistance, Vec3& hit) {
+    EnsureBuilt();
+    if (!mesh_) return false;
+    dtPolyRef ref;
+    Vec3 point;
+    if (!mesh_->FindNearest(position, Vec3(maxDistance), ref, point)) return false;
+    if (glm::distance(point, position) > maxDistance) return false;
+    hit = point;
+    return true;
+}
+
+// --- agents joining and leaving -------------------------------------------
+
+void NavSystem::AddAgent(NavMeshAgent& agent) {
+    if (agent.system_) return;
+    agent.system_ = this;
+    agent.systemIndex_ = static_cast<int>(agents_.size());
+    agent.placementFailed_ = false;
+    agents_.push_back(&agent);
+}
+
+void NavSystem::RemoveAgent(NavMeshAgent& agent) {
+    if (agent.system_ != this) return;
+    Unplace(agent);
+    const int i = agent.systemIndex_;
+    agents_[i] = agents_.back();
+    agents_[i]->systemIndex_ = i;
+    agents_.pop_back();
+    agent.system_ = nullptr;
+    agent.systemIndex_ = -1;
+}
+
+bool NavSystem::Place(NavMeshAgent& a, const Vec3& position) {
+    dtPolyRef ref;
+    Vec3 point;
+    if (!mesh_ || !mesh_->FindNearest(position, PlacementExtents(a), ref, point)) return false;
+    NavCrowd& crowd = RoomyCrowd(a.walksThroughOthers());
+    const int index = crowd.Add(point, ParamsFor(a, a.walksThroughOthers(), 0));
+    if (index < 0) return false;
+    a.crowd_ = &crowd;
+    a.crowdIndex_ = index;
+    a.applied_ = a.Wanted();
+    a.heldPoly_ = ref;
+    a.heldPoint_ = point;
+    a.endDistance2D_ = -1.0f;
+    return true;
+}
+
+void NavSystem::Unplace(NavMeshAgent& a) {
+    if (a.crowd_) a.crowd_->Remove(a.crowdIndex_);
+    a.crowd_ = nullptr;
+    a.crowdIndex_ = -1;
+    a.velocity_ = Vec3(0.0f);
+    // Sent somewhere and not there yet: it sets off again once back.
+    if (a.moving_) a.requestPending_ = true;
+    a.moving_ = false;
+}
+
+NavCrowd& NavSystem::RoomyCrowd(bool bodiless) {
+    std::unique_ptr<NavCrowd>& crowd = bodiless ? bodiless_ : solid_;
+    if (crowd->full()) {
+        auto bigger = std::make_unique<NavCrowd>(*mesh_, bodiless, crowd->capacity() * 2);
+        for (NavMeshAgent* a : agents_)
+            if (a->crowd_ == crowd.get()) MoveToCrowd(*a, *bigger);
+        crowd = std::move(bigger);
+    }
+    return *crowd;
+}
+
+void NavSystem::MoveToCrowd(NavMeshAgent& a, NavCrowd& to) {
+    dtCrowdAgent& from = a.crowd_->agent(a.crowdIndex_);
+    unsigned char flags = from.params.updateFlags;
+    if (a.moving_ && flags) flags = to.bodiless() ? kBodilessWalkFlags : kWalkFlags;
+    const int index = to.Add(ToVec(from.npos), ParamsFor(a, to.bodiless(), flags));
+    if (index < 0) return;
+    dtCrowdAgent& ag = to.agent(index);
+    ag.params.maxSpeed = from.params.maxSpeed;
+    if (from.targetState == DT_CROWDAGENT_TARGET_VALID && from.corridor.getPathCount() > 0) {
+        ag.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+        ag.targetRef = from.targetRef;
+        dtVcopy(ag.targetPos, from.targetPos);
+        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+        ag.targetPathqRef = DT_PATHQ_INVALID;
+        ag.targetReplan = false;
+        ag.targetReplanTime = from.targetReplanTime;
+        ag.topologyOptTime = from.topologyOptTime;
+        ag.ncorners = from.ncorners;
+        std::memcpy(ag.cornerVerts, from.cornerVerts, sizeof(ag.cornerVerts));
+        std::memcpy(ag.cornerFlags, from.cornerFlags, sizeof(ag.cornerFlags));
+        std::memcpy(ag.cornerPolys, from.cornerPolys, sizeof(ag.cornerPolys));
+        dtVcopy(ag.vel, from.vel);
+        dtVcopy(ag.dvel, from.dvel);
+        dtVcopy(ag.nvel, from.nvel);
+        ag.desiredSpeed = from.desiredSpeed;
+    }
+    a.crowd_->Remove(a.crowdIndex_);
+    a.crowd_ = &to;
+    a.crowdIndex_ = index;
+}
+
+void NavSystem::WarnOffMesh(NavMeshAgent& a) {
+    if (a.warnedOffMesh_) return;
+    a.warnedOffMesh_ = true;
+    spdlog::warn("navigation: \"{}\" is not near the walkable floor; its agent stands still until it is",
+                 a.gameObject().Path());
+}
+
+// --- requests from the agent ----------------------------------------------
+
+void NavSystem::ClearPath(NavMeshAgent& a) {
+    if (a.crowd_) Halt(a);
+    a.requestPending_ = false;
+    a.remaining_ = 0.0f;
+}
+
+bool NavSystem::WarpAgent(NavMeshAgent& a, const Vec3& position) {
+    EnsureBuilt();
+    dtPolyRef ref;
+    Vec3 point;
+    if (!mesh_ || !mesh_->FindNearest(position, PlacementExtents(a), ref, point)) {
+        Unplace(a);
+        a.transform().SetPosition(position);
+        a.objectPosition_ = a.transform().position();
+        a.placementFailed_ = true;
+        return false;
+    }
+    const bool wasMoving = a.moving_;
+    if (a.crowd_) {
+        Halt(a);
+        dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+        ag.corridor.reset(ref, &point.x);
+        dtVcopy(ag.npos, &point.x);
+        ag.boundary.reset();
+        Hold(a);
+    } else if (!Place(a, point)) {
+        return false;
+    }
+    a.placementFailed_ = false;
+    if (wasMoving) a.requestPending_ = true;
+    a.transform().SetPosition(point);
+    a.objectPosition_ = a.transform().position();
+    return true;
+}
+
+// --- the frame ------------------------------------------------------------
+
+void NavSystem::FrameUpdate(float frameSeconds) {
+    EnsureBuilt();
+    if (!mesh_ && !agents_.empty() && !warnedNoFloor_) {
+        warnedNoFloor_ = true;
+        spdlog::warn("navigation: the scene has agents but no walkable floor (NavSurface); they stand still");
+    }
+    for (NavMeshAgent* a : agents_) Prepare(*a);
+    if (mesh_ && frameSeconds > 0) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(frameSeconds / kMaxStep - 1e-3f)));
+        const float step = frameSeconds / static_cast<float>(steps);
+        for (int s = 0; s < steps; ++s) {
+            for (NavMeshAgent* a : agents_)
+                if (a->crowd_ && a->moving_) Steer(*a, step);
+            solid_->Update(step);
+            bodiless_->Update(step);
+            for (NavMeshAgent* a : agents_)
+                if (a->crowd_) Settle(*a, step);
+        }
+    }
+    for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
+}
+
+void NavSystem::Prepare(NavMeshAgent& a) {
+    if (!mesh_) {
+        a.placementFailed_ = true;
+        a.velocity_ = Vec3(0.0f);
+        return;
+    }
+    if (!a.crowd_) {
+        const Vec3 p = a.transform().position();
+        if (a.placementFailed_ && glm::distance2(p, a.objectPosition_) <= kMovedSquared) return;
+        a.objectPosition_ = p;
+        if (!Place(a, p)) {
+            a.placementFailed_ = true;
+            WarnOffMesh(a);
+            return;
+        }
+        a.placementFailed_ = false;
+    }
+    ApplyParameters(a);
+    FollowObject(a);
+    if (!a.crowd_) return;
+    if (a.requestPending_) {
+        FindPath(a);
+    } else if (a.moving_ && a.truncatedPath_ &&
+               a.crowd_->agent(a.crowdIndex_).corridor.getPathCount() < kReplanAtPolys) {
+        FindPath(a);
+    }
+}
+
+void NavSystem::ApplyParameters(NavMeshAgent& a) {
+    const NavMeshAgent::Applied want = a.Wanted();
+    if (want == a.applied_) return;
+    if (a.walksThroughOthers() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.walksThroughOthers()));
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    unsigned char flags = ag.params.updateFlags;
+    if (flags) flags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
+    ag.params = ParamsFor(a, a.walksThroughOthers(), flags);
+    // Slower, or told to stop: at once, not after braking.
+    const float limit = want.stopped ? 0.0f : std::max(0.0f, want.speed);
+    ClampVelocity(ag.vel, limit);
+    ClampVelocity(ag.nvel, limit);
+    ClampVelocity(ag.dvel, limit);
+    a.applied_ = want;
+}
+
+void NavSystem::FollowObject(NavMeshAgent& a) {
+    const Vec3 p = a.transform().position();
+    if (glm::distance2(p, a.objectPosition_) <= kMovedSquared) return;
+    // Other code moved the object (the player's controller, a teleport):
+    // the agent goes with it, and a walker sets off again from there.
+    a.objectPosition_ = p;
+    dtPolyRef ref;
+    Vec3 point;
+    if (!mesh_->FindNearest(p, PlacementExtents(a), ref, point)) {
+        Unplace(a);
+        a.placementFailed_ = true;
+        return;
+    }
+    const bool wasMoving = a.moving_;
+    Halt(a);
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    ag.corridor.reset(ref, &point.x);
+    dtVcopy(ag.npos, &point.x);
+    ag.boundary.reset();
+    Hold(a);
+    if (wasMoving) a.requestPending_ = true;
+}
+
+void NavSystem::FindPath(NavMeshAgent& a) {
+    a.requestPending_ = false;
+    if (!a.hasDestination_) return;
+    ++pathSearches_;
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtNavMeshQuery& query = mesh_->query();
+    dtPolyRef endRef;
+    Vec3 end;
+    int n = 0;
+    if (!mesh_->FindNearestAnywhere(a.destination_, endRef, end) ||
+        dtStatusFailed(query.findPath(ag.corridor.getFirstPoly(), endRef, ag.npos, &end.x, &mesh_->filter(),
+                                      path_.data(), &n, kSearchMax)) ||
+        n == 0) {
+        Halt(a);
+        a.remaining_ = glm::distance(ToVec(ag.npos), a.destination_);
+        return;
+    }
+    float c[3];
+    // Cannot get there (another floor, walled off): as near as the floor allows.
+    if (path_[n - 1] != endRef && dtStatusSucceed(query.closestPointOnPoly(path_[n - 1], &a.destination_.x, c, nullptr)))
+        end = ToVec(c);
+    a.truncatedPath_ = n > kCorridorMax;
+    if (a.truncatedPath_) {
+        n = kCorridorMax;
+        if (dtStatusSucceed(query.closestPointOnPoly(path_[n - 1], &end.x, c, nullptr))) end = ToVec(c);
+    }
+    ag.corridor.setCorridor(&end.x, path_.data(), n);
+    ag.targetRef = path_[n - 1];
+    dtVcopy(ag.targetPos, &end.x);
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = false;
+    ag.targetReplanTime = 0;
+    ag.partial = false;
+    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                          &query, &mesh_->filter());
+    ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
+    a.moving_ = true;
+    const float r = Remaining(a);
+    a.progressMark_ = r;
+    a.stuckFor_ = 0.0f;
+    if (ArrivedAt(a, r))
+        Arrive(a, r);
+    else
+        a.remaining_ = r;
+}
+
+void NavSystem::Steer(NavMeshAgent& a, float seconds) {
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    a.walkedThisFrame_ = true;
+    if (a.isStopped || a.speed <= 0.0f) {
+        ag.params.maxSpeed = 0.0f;
+        ag.params.updateFlags = 0;
+        ZeroVelocity(ag);
+        return;
+    }
+    // Brake so as to come to rest where the stopping distance begins.
+    const float left = std::max(0.0f, a.remaining_ - std::max(0.0f, a.stoppingDistance));
+    float want = std::min(a.speed, left / seconds);
+    if (a.acceleration > 0.0f) want = std::min(want, std::sqrt(2.0f * a.acceleration * left));
+    // The crowd slows an agent down in proportion to its distance from the
+    // end once within two radii of it, which alone would leave it creeping
+    // for seconds: ask for more in the same proportion. Sidestepping is off
+    // there, since it would take the larger figure for the walking speed.
+    const float slowRadius = ag.params.radius * 2.0f;
+    const float d = a.endDistance2D_;
+    if (d >= 0.0f && d < slowRadius) {
+        ag.params.maxSpeed = want * slowRadius / std::max(d, 1e-4f);
+        ag.params.updateFlags = kApproachFlags;
+    } else {
+        ag.params.maxSpeed = want;
+        ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
+    }
+}
+
+void NavSystem::Settle(NavMeshAgent& a, float seconds) {
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    if (!a.moving_) {
+        // Standing agents are in the way of others but are not pushed aside.
+        if (!dtVequal(ag.npos, &a.heldPoint_.x) || ag.corridor.getFirstPoly() != a.heldPoly_) {
+            ag.corridor.reset(a.heldPoly_, &a.heldPoint_.x);
+            dtVcopy(ag.npos, &a.heldPoint_.x);
+        }
+        ZeroVelocity(ag);
+        return;
+    }
+    const float r = Remaining(a);
+    if (ArrivedAt(a, r)) {
+        Arrive(a, r);
+        return;
+    }
+    a.remaining_ = r;
+    WatchProgress(a, seconds);
+}
+
+void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
+    a.passingThrough_ = std::max(0.0f, a.passingThrough_ - seconds);
+    if (a.isStopped || a.speed <= 0.0f || a.remaining_ < a.progressMark_ - kProgress) {
+        a.progressMark_ = a.remaining_;
+        a.stuckFor_ = 0.0f;
+        return;
+    }
+    a.stuckFor_ += seconds;
+    if (a.stuckFor_ >= kStuckSeconds && !a.bodiless()) {
+        a.passingThrough_ = kPassSeconds;
+        a.stuckFor_ = 0.0f;
+        a.progressMark_ = a.remaining_;
+    }
+}
+
+float NavSystem::Remaining(NavMeshAgent& a) {
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const Vec3 pos = ToVec(ag.npos);
+    const Vec3 target = ToVec(ag.targetPos);
+    const int n = ag.ncorners;
+    if (n == 0) {
+        a.endDistance2D_ = Distance2D(pos, target);
+        return glm::distance(pos, target);
+    }
+    float r = glm::distance(pos, ToVec(ag.cornerVerts));
+    for (int i = 1; i < n; ++i) r += glm::distance(ToVec(&ag.cornerVerts[3 * i - 3]), ToVec(&ag.cornerVerts[3 * i]));
+    const Vec3 last = ToVec(&ag.cornerVerts[3 * n - 3]);
+    if (ag.cornerFlags[n - 1] & DT_STRAIGHTPATH_END) {
+        a.endDistance2D_ = Distance2D(pos, last);
+        return r;
+    }
+    a.endDistance2D_ = -1.0f;
+    r += glm::distance(last, target);
+    // Only a lower bound so far; near the stopping distance it must be exact.
+    if (r <= std::max(0.0f, a.stoppingDistance) + kArriveSlack)
+        r = mesh_->PathLength(pos, target, ag.corridor.getPath(), ag.corridor.getPathCount());
+    return r;
+}
+
+bool NavSystem::ArrivedAt(const NavMeshAgent& a, float remaining) const {
+    const float stop = std::max(0.0f, a.stoppingDistance);
+    if (remaining <= stop) return true;
+    const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const bool endInLine = ag.ncorners == 0 || (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+    return endInLine && remaining <= stop + kArriveSlack;
+}
+
+void NavSystem::Arrive(NavMeshAgent& a, float remaining) {
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const float stop = std::max(0.0f, a.stoppingDistance);
+    if (remaining > stop) {
+        // The last hair of a straight way: step onto the stopping circle.
+        const Vec3 pos = ToVec(ag.npos);
+        const Vec3 target = ToVec(ag.targetPos);
+        const Vec3 place = target + (pos - target) * (remaining > 0 ? stop / remaining : 0.0f);
+        ag.corridor.movePosition(&place.x, &mesh_->query(), &mesh_->filter());
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        remaining = glm::distance(ToVec(ag.npos), target);
+        if (remaining > stop && remaining <= stop + 1e-3f) remaining = stop;  // rounding
+    }
+    Halt(a);
+    a.remaining_ = remaining;
+}
+
+void NavSystem::Halt(NavMeshAgent& a) {
+    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    ag.targetRef = 0;
+    dtVset(ag.targetPos, 0, 0, 0);
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = false;
+    ag.ncorners = 0;
+    ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+    ag.params.maxSpeed = std::max(0.0f, a.speed);
+    ag.params.updateFlags = 0;
+    ZeroVelocity(ag);
+    a.moving_ = false;
+    a.truncatedPath_ = false;
+    a.passingThrough_ = 0.0f;
+    a.velocity_ = Vec3(0.0f);
+    a.endDistance2D_ = -1.0f;
+    Hold(a);
+}
+
+void NavSystem::Hold(NavMeshAgent& a) {
+    const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    a.heldPoly_ = ag.corridor.getFirstPoly();
+    a.heldPoint_ = ToVec(ag.npos);
+}
+
+void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
+    if (!a.crowd_) {
+        a.velocity_ = Vec3(0.0f);
+        return;
+    }
+    const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const Vec3 velocity = ToVec(ag.vel);
+    a.velocity_ = a.moving_ && !a.isStopped ? velocity : Vec3(0.0f);
+    if (!a.walkedThisFrame_) return;
+    a.walkedThisFrame_ = false;
+    Transform& t = a.transform();
+    t.SetPosition(ToVec(ag.npos));
+    Turn(a, velocity, seconds);
+    a.objectPosition_ = t.position();
+}
+
+void NavSystem::Turn(NavMeshAgent& a, const Vec3& velocity, float seconds) {
+    if (velocity.x * velocity.x + velocity.z * velocity.z < 1e-8f) return;
+    Transform& t = a.transform();
+    const Quat rotation = t.rotation();
+    const Vec3 forward = Forward(rotation);
+    if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return;  // facing straight up or down
+    const float have = std::atan2(forward.x, forward.z);
+    const float want = std::atan2(velocity.x, velocity.z);
+    float delta = std::remainder(want - have, glm::two_pi<float>());
+    const float most = glm::radians(std::max(0.0f, a.angularSpeed)) * seconds;
+    delta = std::clamp(delta, -most, most);
+    if (delta != 0.0f) t.SetRotation(glm::angleAxis(delta, Vec3(0, 1, 0)) * rotation);
+}
+
+}  // namespace lc

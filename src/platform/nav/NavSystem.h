@@ -1,0 +1,104 @@
+#pragma once
+// Navigation of one World: builds the mesh from the scene's NavSurface and
+// NavObstacle boxes and walks every NavMeshAgent over it once a frame, after
+// the components' Update, with the frame's game time.
+//
+// The mesh is built on the first navigation step or query after a floor or
+// obstacle appeared, went, moved or changed size, or at once by Build().
+// Every rebuild sends the walking agents on a fresh path to their
+// destinations.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/loop/WorldSystem.h"
+#include "platform/nav/NavBuildSettings.h"
+#include "platform/scene/Math.h"
+
+namespace lc {
+
+class NavCrowd;
+class NavMesh;
+class NavMeshAgent;
+class NavVolume;
+
+class NavSystem : public WorldSystem {
+public:
+    explicit NavSystem(World& world);
+    ~NavSystem() override;
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
+
+    int Order() const override { return system_order::kNavigation; }
+    void FrameUpdate(float frameSeconds) override;
+
+    const NavBuildSettings& settings() const { return settings_; }
+    // New settings take effect with the next build, which they trigger.
+    void SetSettings(const NavBuildSettings& settings);
+
+    // Builds the mesh now from the floors and obstacles as they are.
+    void Build();
+    // Whether a mesh exists (after building it if something changed).
+    bool hasNavMesh();
+    int polygonCount() const;
+    int buildCount() const { return buildCount_; }
+    double lastBuildMilliseconds() const { return lastBuildMs_; }
+    // Path searches run so far, for tests and benchmarks.
+    std::int64_t pathSearchCount() const { return pathSearches_; }
+    int agentCount() const { return static_cast<int>(agents_.size()); }
+    int agentsOnMesh() const;
+
+    // The mesh point nearest to `position` no farther than `maxDistance`.
+    bool SamplePosition(const Vec3& position, float maxDistance, Vec3& hit);
+
+    // Called by the components.
+    void AddVolume(NavVolume& volume);
+    void RemoveVolume(NavVolume& volume);
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    void ClearPath(NavMeshAgent& agent);
+    bool WarpAgent(NavMeshAgent& agent, const Vec3& position);
+
+private:
+    void EnsureBuilt();
+    bool VolumesChanged() const;
+
+    // Before the crowd moves.
+    void Prepare(NavMeshAgent& agent);
+    bool Place(NavMeshAgent& agent, const Vec3& position);
+    void Unplace(NavMeshAgent& agent);
+    void ApplyParameters(NavMeshAgent& agent);
+    void FollowObject(NavMeshAgent& agent);
+    void FindPath(NavMeshAgent& agent);
+    void Steer(NavMeshAgent& agent, float seconds);
+    // After each crowd step.
+    void Settle(NavMeshAgent& agent, float seconds);
+    void WatchProgress(NavMeshAgent& agent, float seconds);
+    void Arrive(NavMeshAgent& agent, float remaining);
+    void Halt(NavMeshAgent& agent);
+    void Hold(NavMeshAgent& agent);
+    void WriteBack(NavMeshAgent& agent, float seconds);
+
+    // The crowd for agents with or without a body, grown first when full.
+    NavCrowd& RoomyCrowd(bool bodiless);
+    void MoveToCrowd(NavMeshAgent& agent, NavCrowd& to);
+    float Remaining(NavMeshAgent& agent);
+    bool ArrivedAt(const NavMeshAgent& agent, float remaining) const;
+    void Turn(NavMeshAgent& agent, const Vec3& velocity, float seconds);
+    void WarnOffMesh(NavMeshAgent& agent);
+
+    World& world_;
+    NavBuildSettings settings_;
+    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavCrowd> solid_, bodiless_;
+    std::vector<NavVolume*> volumes_;
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<unsigned int> path_;
+    bool dirty_ = true;
+    bool warnedNoFloor_ = false;
+    int buildCount_ = 0;
+    double lastBuildMs_ = 0;
+    std::int64_t pathSearches_ = 0;
+};
+
+}  // namespace lc

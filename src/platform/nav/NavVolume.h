@@ -1,0 +1,43 @@
+#pragma once
+// A box of its object that the navigation mesh is built from: `size` around
+// `center`, in the object's own space, so it follows the object's position,
+// rotation and scale. Moving, resizing, showing or hiding one rebuilds the
+// mesh before the next navigation step.
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+
+namespace lc {
+
+class NavSystem;
+
+class NavVolume : public Component {
+public:
+    enum class Kind { Floor, Obstacle };
+
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+
+    ~NavVolume() override;
+    Kind kind() const { return kind_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    explicit NavVolume(Kind kind) : kind_(kind) {}
+    NavVolume(const NavVolume& other) : Component(other), center(other.center), size(other.size), kind_(other.kind_) {}
+
+private:
+    friend class NavSystem;
+    // Whether the box differs from the one the current mesh was built from.
+    bool ChangedSinceBuild() const;
+    void MarkBuilt();
+
+    Kind kind_;
+    NavSystem* system_ = nullptr;
+    Mat4 builtMatrix_{0.0f};
+    Vec3 builtCenter_{0.0f};
+    Vec3 builtSize_{0.0f};
+};
+
+}  // namespace lc

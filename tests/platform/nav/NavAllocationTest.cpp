@@ -1,0 +1,90 @@
+// Steady navigation frames allocate nothing: counted through every global
+// operator new of this test program and through Detour's allocator.
+#include <gtest/gtest.h>
+
+#include <DetourAlloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "NavTestScene.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+void* Counted(std::size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* DetourAlloc(size_t size, dtAllocHint) {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size);
+}
+void DetourFree(void* p) { std::free(p); }
+
+// Counts the allocations made while `run` runs.
+template <class F>
+long AllocationsDuring(F&& run) {
+    gAllocations = 0;
+    gCounting = true;
+    run();
+    gCounting = false;
+    return gAllocations;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Counted(size); }
+void* operator new[](std::size_t size) { return Counted(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace lc;
+using namespace lc::test;
+
+namespace {
+// Sends its agent back and forth between two points, a new search each time.
+class Pacer : public Component {
+public:
+    Vec3 a{0.0f}, b{0.0f};
+    bool toB = true;
+    void Update() override {
+        NavMeshAgent& agent = *gameObject().GetComponent<NavMeshAgent>();
+        if (Arrived(agent)) toB = !toB;
+        agent.SetDestination(toB ? b : a);
+    }
+};
+}  // namespace
+
+TEST(NavAllocation, SteadyFramesAllocateNothing) {
+    dtAllocSetCustom(DetourAlloc, DetourFree);
+    World w;
+    AddFloor(w, Vec3(0), Vec3(30, 0.5f, 30));
+    AddObstacle(w, Vec3(0), Vec3(4, 1, 4));
+    for (int i = 0; i < 20; ++i) {
+        NavMeshAgent& a = AddAgent(w, Vec3(-12.0f + i * 1.2f, 0, -10), 0.2f, i % 4 == 0 ? 0.0f : 0.4f);
+        SendEveryFrame(a, Vec3(12.0f - i * 1.2f, 0, 10));
+    }
+    for (int i = 0; i < 4; ++i) {
+        NavMeshAgent& a = AddAgent(w, Vec3(-6.0f + i * 4.0f, 0, 12), 0.1f);
+        Pacer& p = a.gameObject().AddComponent<Pacer>();
+        p.a = Vec3(-6.0f + i * 4.0f, 0, 12);
+        p.b = Vec3(-6.0f + i * 4.0f, 0, 9);
+    }
+    AddAgent(w, Vec3(10, 0, 0));  // one that only stands
+    w.RunFrames(30);  // everyone placed and under way
+    auto& nav = w.System<NavSystem>();
+    const auto searches = nav.pathSearchCount();
+    const long allocations = AllocationsDuring([&] { w.RunFor(3.0); });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(nav.pathSearchCount(), searches) << "the pacers searched anew while counted";
+    // The counting itself sees both kinds of allocation.
+    EXPECT_GT(AllocationsDuring([&] { AddAgent(w, Vec3(5, 0, 5)); }), 0);
+    EXPECT_EQ(AllocationsDuring([] { dtFree(dtAlloc(64, DT_ALLOC_TEMP)); }), 1);
+    dtAllocSetCustom(nullptr, nullptr);
+}
