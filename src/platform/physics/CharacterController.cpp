@@ -24,6 +24,7 @@ void CharacterController::Describe(Fields<CharacterController>& f) {
     f.field("radius", &CharacterController::radius);
     f.field("height", &CharacterController::height);
     f.field("skinWidth", &CharacterController::skinWidth);
+    f.field("triggerContacts", &CharacterController::triggerContacts);
 }
 
 LC_REGISTER_COMPONENT(CharacterController)

@@ -35,6 +35,11 @@ public:
     float height = 2.0f;
     // The gap kept between the capsule and what it slides along.
     float skinWidth = 0.08f;
+    // Whether the capsule itself reports contacts with trigger volumes. A
+    // character that carries a trigger volume of its own for that turns it
+    // off, so that each zone sees the character once. Read when the
+    // controller joins the physics world.
+    bool triggerContacts = true;
 
     // Moves by `displacement` (world units), sliding along solid colliders,
     // and returns what it ran into. Nothing happens while the controller is

@@ -298,7 +298,10 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
     s.object.setCollisionFlags(flags);
     s.object.forceActivationState(ISLAND_SLEEPING);
     s.changedAfter = collections_;
-    dynamics_->addCollisionObject(&s.object, s.group, MaskOf(s.group));
+    int mask = MaskOf(s.group);
+    if (s.group == group::kCharacter && !static_cast<const CharacterController*>(s.collider)->triggerContacts)
+        mask &= ~group::kTrigger;
+    dynamics_->addCollisionObject(&s.object, s.group, mask);
 }
 
 void PhysicsWorld::RemoveFromBullet(ColliderSlot& s) { dynamics_->removeCollisionObject(&s.object); }

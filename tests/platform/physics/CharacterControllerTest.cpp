@@ -161,6 +161,27 @@ TEST(CharacterController, MakesContactsWithTriggerVolumes) {
     EXPECT_EQ(CountOf(cafe.log, "enter", "Pad"), 1);
 }
 
+TEST(CharacterController, WithItsOwnTriggerVolumeAZoneSeesTheCharacterOnce) {
+    Cafe cafe;
+    cafe.cc->triggerContacts = false;
+    // The player's own trigger volume, as the cafe gives it.
+    CapsuleCollider& volume = AddCapsule(*cafe.player, 0.6f, 2.0f, true);
+    volume.center = Vec3(0, 1, 0);
+    // Re-join the physics world so the flag is read.
+    cafe.cc->SetEnabled(false);
+    cafe.cc->SetEnabled(true);
+    GameObject& pad = Place(cafe.w, "Pad", Vec3(2, 0.05f, 0));
+    AddBox(pad, Vec3(1, 0.1f, 1), true);
+    Record(pad, cafe.log);
+    cafe.walker->velocity = Vec3(5, 0, 0);
+    cafe.w.RunFor(1.0);
+    EXPECT_EQ(CountOf(cafe.log, "enter", "Player"), 1);
+    EXPECT_EQ(CountOf(cafe.log, "exit", "Player"), 1);
+    EXPECT_EQ(CountOf(cafe.log, "enter", "Pad"), 1);
+    // And the capsule still slides and stops as before: it walked the floor to x = 5.
+    EXPECT_NEAR(cafe.at().x, 5.0f, 1e-3f);
+}
+
 TEST(CharacterController, KeepsItsHeightOverFloorSeamsAndLowBumps) {
     Cafe cafe(Vec3(-4, 0, 0.3f));
     // More floor tiles on the big one, edges flush with its top, and a cable
