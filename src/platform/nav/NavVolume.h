@@ -2,7 +2,8 @@
 // A box of its object that the navigation mesh is built from: `size` around
 // `center`, in the object's own space, so it follows the object's position,
 // rotation and scale. Moving, resizing, showing or hiding one rebuilds the
-// mesh before the next navigation step.
+// whole mesh before the next navigation step (some milliseconds for the
+// cafe): they are for floors and furniture, not for things in motion.
 #include <cstdint>
 
 #include "platform/scene/Component.h"
