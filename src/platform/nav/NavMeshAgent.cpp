@@ -1,5 +1,9 @@
 #include "platform/nav/NavMeshAgent.h"
 
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
 #include "platform/loop/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavSystem.h"
@@ -38,8 +42,17 @@ void NavMeshAgent::OnDisable() {
     if (system_) system_->RemoveAgent(*this);
 }
 
+namespace {
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
 void NavMeshAgent::SetDestination(const Vec3& target) {
     if (hasDestination_ && target == destination_) return;
+    if (!Finite(target)) {
+        spdlog::error("navigation: \"{}\" was sent to ({}, {}, {}); it keeps its destination", gameObject().Path(),
+                      target.x, target.y, target.z);
+        return;
+    }
     destination_ = target;
     hasDestination_ = true;
     requestPending_ = true;
@@ -57,6 +70,11 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {
+    if (!Finite(position)) {
+        spdlog::error("navigation: \"{}\" was warped to ({}, {}, {}); it stays where it is", gameObject().Path(),
+                      position.x, position.y, position.z);
+        return false;
+    }
     if (system_) return system_->WarpAgent(*this, position);
     transform().SetPosition(position);
     return false;

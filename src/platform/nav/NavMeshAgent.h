@@ -11,19 +11,24 @@
 //
 // Timing: a new destination is looked up during the navigation step of the
 // frame (after every Update). pathPending() is true from SetDestination until
-// then, so for the rest of that frame when set from an Update, and through
-// the next frame's Update when set later in a frame (LateUpdate, a routine,
-// a tween's end). Setting the destination it already has changes nothing
-// and costs nothing.
+// then: for the rest of that frame when set from an Update, and through the
+// next frame's Update when set later in a frame (LateUpdate, a routine, a
+// tween's end); never longer. Until then remainingDistance() is the straight
+// line to the new destination. Setting the destination it already has
+// changes nothing and costs nothing. A destination that cannot be reached
+// (walled off, off the floor, on another floor) takes the nearest point it
+// can reach, and the agent arrives there.
 //
 // An agent whose radius or height is 0 has no body: other agents walk
 // through it and it walks through them. A walker that has got no nearer to
 // its destination for a second (boxed in by standing agents, or pushing
 // against one that stands on its destination) walks through the others for
-// a second: a customer may brush through another, but is never stuck. An agent with no path (never sent,
-// or arrived) follows its object wherever other code moves it, and others
-// steer around it without pushing it. An agent on an inactive object, or
-// disabled, does not move and is not in anyone's way.
+// a second: a customer may brush through another, but is never stuck.
+//
+// An agent with no path (never sent, or arrived) follows its object wherever
+// other code moves it, and others steer around it without pushing it. An
+// agent on an inactive object, or disabled, does not move and is in nobody's
+// way; it sets off again when shown.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -36,7 +41,9 @@ class NavCrowd;
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;           // top walking speed, units/s; a change holds from the next step
+    // Top walking speed, units/s. A change holds from the next navigation
+    // step: slower at once, faster as fast as the acceleration allows.
+    float speed = 3.5f;
     float acceleration = 8.0f;    // units/s², for starting and braking
     float angularSpeed = 120.0f;  // turning toward its velocity, degrees/s
     float height = 2.0f;
@@ -50,6 +57,7 @@ public:
     ~NavMeshAgent() override;
     static void Describe(Fields<NavMeshAgent>& f);
 
+    // A point that is not a number is refused (logged), the old one kept.
     void SetDestination(const Vec3& target);
     // The last destination set (what was asked, not the reachable point).
     Vec3 destination() const { return destination_; }

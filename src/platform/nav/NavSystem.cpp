@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/loop/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavVolume.h"
+#include "platform/scene/GameObject.h"
 
 namespace lc {
 
@@ -77,13 +77,12 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, bool throughOthers, unsigned
     p.pathOptimizationRange = std::max(a.radius, 0.4f) * 30.0f;
     p.separationWeight = 0.0f;
     p.updateFlags = flags;
-    p.userData = const_cast<NavMeshAgent*>(&a);
     return p;
 }
 
 }  // namespace
 
-NavSystem::NavSystem(World& world) : world_(world) {
+NavSystem::NavSystem(World&) {
     agents_.reserve(64);
     volumes_.reserve(64);
     path_.resize(kSearchMax);
@@ -616,11 +615,11 @@ void NavSystem::Turn(NavMeshAgent& a, const Vec3& velocity, float seconds) {
     if (velocity.x * velocity.x + velocity.z * velocity.z < 1e-8f) return;
     Transform& t = a.transform();
     const Quat rotation = t.rotation();
-    const Vec3 forward = Forward(rotation);
-    if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return;  // facing straight up or down
-    const float have = std::atan2(forward.x, forward.z);
-    const float want = std::atan2(velocity.x, velocity.z);
-    float delta = std::remainder(want - have, glm::two_pi<float>());
+    const Vec3 f = Forward(rotation);
+    if (f.x * f.x + f.z * f.z < 1e-8f) return;  // facing straight up or down
+    // The turn about Y from where it faces to where it goes, in (-pi, pi].
+    float delta = std::atan2(f.z * velocity.x - f.x * velocity.z, f.x * velocity.x + f.z * velocity.z);
+    if (std::fabs(delta) < 1e-5f) return;
     const float most = glm::radians(std::max(0.0f, a.angularSpeed)) * seconds;
     delta = std::clamp(delta, -most, most);
     if (delta != 0.0f) t.SetRotation(glm::angleAxis(delta, Vec3(0, 1, 0)) * rotation);

@@ -87,7 +87,6 @@ private:
     void Turn(NavMeshAgent& agent, const Vec3& velocity, float seconds);
     void WarnOffMesh(NavMeshAgent& agent);
 
-    World& world_;
     NavBuildSettings settings_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> solid_, bodiless_;

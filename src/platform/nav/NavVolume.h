@@ -2,7 +2,10 @@
 // A box of its object that the navigation mesh is built from: `size` around
 // `center`, in the object's own space, so it follows the object's position,
 // rotation and scale. Moving, resizing, showing or hiding one rebuilds the
-// mesh before the next navigation step.
+// whole mesh before the next navigation step (some milliseconds for the
+// cafe): they are for floors and furniture, not for things in motion.
+#include <cstdint>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -30,14 +33,15 @@ protected:
 private:
     friend class NavSystem;
     // Whether the box differs from the one the current mesh was built from.
-    bool ChangedSinceBuild() const;
-    void MarkBuilt();
+    bool ChangedSinceBuild() const { return Fingerprint() != builtFingerprint_; }
+    void MarkBuilt() { builtFingerprint_ = Fingerprint(); }
+    // Of the box and of the local position, rotation and scale of its object
+    // and every parent: far cheaper to take every frame than world matrices.
+    std::uint64_t Fingerprint() const;
 
     Kind kind_;
     NavSystem* system_ = nullptr;
-    Mat4 builtMatrix_{0.0f};
-    Vec3 builtCenter_{0.0f};
-    Vec3 builtSize_{0.0f};
+    std::uint64_t builtFingerprint_ = 0;
 };
 
 }  // namespace lc

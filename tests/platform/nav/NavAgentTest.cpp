@@ -489,3 +489,15 @@ TEST(NavAgent, WalkerBlockedByAStandingAgentPassesThroughItRatherThanStaysStuck)
     EXPECT_GT(RunUntil(w, 8, [&] { return Arrived(walker); }), 0);
     EXPECT_EQ(stander.transform().position(), Vec3(0, 0, 0));
 }
+
+TEST(NavAgent, APointThatIsNotANumberIsRefused) {
+    World w;
+    AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
+    NavMeshAgent& a = AddAgent(w, Vec3(-5, 0, 0));
+    a.SetDestination(Vec3(5, 0, 0));
+    a.SetDestination(Vec3(std::nanf(""), 0, 0));
+    EXPECT_EQ(a.destination(), Vec3(5, 0, 0));
+    EXPECT_FALSE(a.Warp(Vec3(0, INFINITY, 0)));
+    EXPECT_GT(RunUntil(w, 10, [&] { return Arrived(a); }), 0);
+    EXPECT_LT(Distance2DForTest(a.transform().position(), Vec3(5, 0, 0)), 1e-3f);
+}
