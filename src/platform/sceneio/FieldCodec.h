@@ -41,7 +41,11 @@ public:
 
     // The place being read, as a JSON pointer.
     void Push(const std::string& key) { pointer_.push_back("/" + Escape(key)); }
-    void Push(std::size_t index) { pointer_.push_back("/" + std::to_string(index)); }
+    void Push(std::size_t index) {
+        std::string s = "/";  // appended, not "/" + ...: GCC 12 at -O3 warns wrongly on that
+        s += std::to_string(index);
+        pointer_.push_back(std::move(s));
+    }
     void Pop() { pointer_.pop_back(); }
     std::string pointer() const {
         std::string p;
