@@ -8,4 +8,4 @@ namespace lc {
 // The scene only places it; the link is made in play.
 LC_REGISTER_COMPONENT(AssignCustomerNavmesh)
 
-} // namespace lc
+}  // namespace lc

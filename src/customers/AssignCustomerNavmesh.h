@@ -10,9 +10,9 @@ class CustomerNavmesh;
 
 class AssignCustomerNavmesh : public Component {
 public:
-  // Set by a customer once it has turned to face this seat; helpers look
-  // here for the customer they are to serve.
-  Ref<CustomerNavmesh> customerNavmesh;
+    // Set by a customer once it has turned to face this seat; helpers look
+    // here for the customer they are to serve.
+    Ref<CustomerNavmesh> customerNavmesh;
 };
 
-} // namespace lc
+}  // namespace lc

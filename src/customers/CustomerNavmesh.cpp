@@ -7,19 +7,18 @@
 
 namespace lc {
 
-CustomerNavmesh *CustomerNavmesh::instance = nullptr;
+CustomerNavmesh* CustomerNavmesh::instance = nullptr;
 
 // The template decides the look; everything else a customer holds is worked
 // out as it walks through the cafe.
-void CustomerNavmesh::Describe(Fields<CustomerNavmesh> &f) {
-  f.field("boy", &CustomerNavmesh::boy);
-  f.field("girl", &CustomerNavmesh::girl);
+void CustomerNavmesh::Describe(Fields<CustomerNavmesh>& f) {
+    f.field("boy", &CustomerNavmesh::boy);
+    f.field("girl", &CustomerNavmesh::girl);
 }
 LC_REGISTER_COMPONENT(CustomerNavmesh)
 
 CustomerNavmesh::~CustomerNavmesh() {
-  if (instance == this)
-    instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
-} // namespace lc
+}  // namespace lc

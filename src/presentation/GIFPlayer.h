@@ -15,28 +15,29 @@ class Routine;
 
 class GIFPlayer : public Component {
 public:
-  static void Describe(Fields<GIFPlayer> &f);
+    static void Describe(Fields<GIFPlayer>& f);
 
-  // The frames, in playing order.
-  std::vector<Sprite> gify;
+    // The frames, in playing order.
+    std::vector<Sprite> gify;
 
 private:
-  // The frame shown last.
-  int i = 0;
+    // The frame shown last.
+    int i = 0;
 
 public:
-  // Seconds between two frame changes; 0 changes the picture every frame.
-  float timee = 0.0f;
+    // Seconds between two frame changes; 0 changes the picture every frame.
+    float timee = 0.0f;
 
-  void OnEnable() override;
-  // Starts the loop over as showing the object does. Called while a loop
-  // runs it adds a second one: both step the same frame index, so the
-  // picture changes twice as often.
-  void StartGif();
+    void OnEnable() override;
+    // Starts the loop over as showing the object does. Called while a loop
+    // runs it adds a second one: both step the same frame index, so the
+    // picture changes twice as often.
+    void StartGif();
 
 private:
-  Routine Turn();
-  void ShowNextFrame();
+    void LaunchTurn();
+    Routine Turn();
+    void ShowNextFrame();
 };
 
-} // namespace lc
+}  // namespace lc

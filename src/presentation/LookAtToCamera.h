@@ -7,7 +7,7 @@ namespace lc {
 
 class LookAtToCamera : public Component {
 public:
-  void Update() override;
+    void Update() override;
 };
 
-} // namespace lc
+}  // namespace lc

@@ -4,11 +4,11 @@
 
 namespace lc {
 
-void ArrowLookAt::Describe(Fields<ArrowLookAt> &f) {
-  f.field("firstComputerTarget", &ArrowLookAt::firstComputerTarget);
-  f.field("groundCashTarget", &ArrowLookAt::groundCashTarget);
-  f.field("cashierTarget", &ArrowLookAt::cashierTarget);
+void ArrowLookAt::Describe(Fields<ArrowLookAt>& f) {
+    f.field("firstComputerTarget", &ArrowLookAt::firstComputerTarget);
+    f.field("groundCashTarget", &ArrowLookAt::groundCashTarget);
+    f.field("cashierTarget", &ArrowLookAt::cashierTarget);
 }
 LC_REGISTER_COMPONENT(ArrowLookAt)
 
-} // namespace lc
+}  // namespace lc

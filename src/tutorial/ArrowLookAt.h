@@ -5,18 +5,19 @@
 
 namespace lc {
 
-template <class T> class Fields;
+template <class T>
+class Fields;
 
 class ArrowLookAt : public Component {
 public:
-  static void Describe(Fields<ArrowLookAt> &f);
+    static void Describe(Fields<ArrowLookAt>& f);
 
-  // Where the first computer stands.
-  Ref<GameObject> firstComputerTarget;
-  // The money lying on the floor.
-  Ref<GameObject> groundCashTarget;
-  // The cashier desk.
-  Ref<GameObject> cashierTarget;
+    // Where the first computer stands.
+    Ref<GameObject> firstComputerTarget;
+    // The money lying on the floor.
+    Ref<GameObject> groundCashTarget;
+    // The cashier desk.
+    Ref<GameObject> cashierTarget;
 };
 
-} // namespace lc
+}  // namespace lc

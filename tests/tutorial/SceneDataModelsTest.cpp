@@ -17,7 +17,7 @@ namespace {
 
 // The board, the arrow, a seat spot and a customer template, as the cafe
 // scene gives them.
-const char *kScene = R"({
+const char* kScene = R"({
   "objects": [
     {"name": "Cafe", "children": [
       {"name": "Computers", "children": [{"name": "Computer"}]},
@@ -45,78 +45,72 @@ const char *kScene = R"({
 
 // A component that starts with the default order, after the managers.
 struct LaterStarter : Component {
-  Tutorial *seen = nullptr;
-  void Start() override { seen = Tutorial::instance; }
+    Tutorial* seen = nullptr;
+    void Start() override { seen = Tutorial::instance; }
 };
 // One that starts with the seats, before the board.
 struct SeatsStarter : Component {
-  static constexpr int kStartOrder = start_order::kComputerManagement;
-  Tutorial *seen = nullptr;
-  void Start() override { seen = Tutorial::instance; }
+    static constexpr int kStartOrder = start_order::kComputerManagement;
+    Tutorial* seen = nullptr;
+    void Start() override { seen = Tutorial::instance; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(SceneDataModels, SceneFieldsArriveAndTheBoardRegistersAtItsStartOrder) {
-  World world;
-  LoadSceneText(world, kScene, "board.json");
-  Scene &scene = world.scene();
-  auto *board = scene.Find("Player")->GetComponent<Tutorial>();
-  auto *arrow = scene.Find("Player/Arrow")->GetComponent<ArrowLookAt>();
-  ASSERT_TRUE(
-      board && arrow &&
-      scene.Find("Cafe/SeatSpot")->GetComponent<AssignCustomerNavmesh>());
+    World world;
+    LoadSceneText(world, kScene, "board.json");
+    Scene& scene = world.scene();
+    auto* board = scene.Find("Player")->GetComponent<Tutorial>();
+    auto* arrow = scene.Find("Player/Arrow")->GetComponent<ArrowLookAt>();
+    ASSERT_TRUE(board && arrow && scene.Find("Cafe/SeatSpot")->GetComponent<AssignCustomerNavmesh>());
 
-  const std::pair<Ref<GameObject> *, const char *> boardFields[] = {
-      {&board->tutorialPc, "Cafe/TutorialPc"},
-      {&board->tutorialplus, "Cafe/TutorialPlus"},
-      {&board->secondPlus, "Cafe/SecondPlus"},
-      {&board->groundCash, "Cafe/GroundCash"},
-      {&board->computerParent, "Cafe/Computers"},
-      {&board->tutorialArrow, "Canvas/Pointer"},
-      {&board->tutorialCashCollider, "Cafe/Desk/Collider"},
-      {&board->tutorialCashRoundObject, "Cafe/Desk/Ring"},
-      {&board->directionArrow, "Player/Arrow"},
-      {&board->tutorialText1, "Canvas/Text1"},
-      {&board->tutorialText2, "Canvas/Text2"},
-      {&board->tutorialText3, "Canvas/Text3"},
-      {&board->tutorialText4, "Canvas/Text4"},
-      {&board->tutorialText5, "Canvas/Text5"},
-      {&board->tutorialText6, "Canvas/Text6"},
-      {&arrow->firstComputerTarget, "Cafe/Computers/Computer"},
-      {&arrow->groundCashTarget, "Cafe/GroundCash"},
-      {&arrow->cashierTarget, "Cafe/Desk"},
-  };
-  for (const auto &[field, path] : boardFields)
-    EXPECT_EQ(field->get(), scene.Find(path)) << path;
-  EXPECT_FALSE(board->buyPC || board->isGroundCashDirection ||
-               board->isComputerDirection || board->isCashierDirection);
-  EXPECT_EQ(board->temp, Vec3(0.0f));
+    const std::pair<Ref<GameObject>*, const char*> boardFields[] = {
+        {&board->tutorialPc, "Cafe/TutorialPc"},
+        {&board->tutorialplus, "Cafe/TutorialPlus"},
+        {&board->secondPlus, "Cafe/SecondPlus"},
+        {&board->groundCash, "Cafe/GroundCash"},
+        {&board->computerParent, "Cafe/Computers"},
+        {&board->tutorialArrow, "Canvas/Pointer"},
+        {&board->tutorialCashCollider, "Cafe/Desk/Collider"},
+        {&board->tutorialCashRoundObject, "Cafe/Desk/Ring"},
+        {&board->directionArrow, "Player/Arrow"},
+        {&board->tutorialText1, "Canvas/Text1"},
+        {&board->tutorialText2, "Canvas/Text2"},
+        {&board->tutorialText3, "Canvas/Text3"},
+        {&board->tutorialText4, "Canvas/Text4"},
+        {&board->tutorialText5, "Canvas/Text5"},
+        {&board->tutorialText6, "Canvas/Text6"},
+        {&arrow->firstComputerTarget, "Cafe/Computers/Computer"},
+        {&arrow->groundCashTarget, "Cafe/GroundCash"},
+        {&arrow->cashierTarget, "Cafe/Desk"},
+    };
+    for (const auto& [field, path] : boardFields) EXPECT_EQ(field->get(), scene.Find(path)) << path;
+    EXPECT_FALSE(board->buyPC || board->isGroundCashDirection || board->isComputerDirection ||
+                 board->isCashierDirection);
+    EXPECT_EQ(board->temp, Vec3(0.0f));
 
-  // Copies of the customer templates carry their look.
-  for (const auto &[name, boy, girl] :
-       {std::tuple{"Girl", false, true}, std::tuple{"Boy", true, false}}) {
-    auto *customer = scene.Instantiate(*scene.FindTemplate(name))
-                         .GetComponent<CustomerNavmesh>();
-    ASSERT_NE(customer, nullptr) << name;
-    EXPECT_EQ(customer->boy, boy) << name;
-    EXPECT_EQ(customer->girl, girl) << name;
-  }
+    // Copies of the customer templates carry their look.
+    for (const auto& [name, boy, girl] : {std::tuple{"Girl", false, true}, std::tuple{"Boy", true, false}}) {
+        auto* customer = scene.Instantiate(*scene.FindTemplate(name)).GetComponent<CustomerNavmesh>();
+        ASSERT_NE(customer, nullptr) << name;
+        EXPECT_EQ(customer->boy, boy) << name;
+        EXPECT_EQ(customer->girl, girl) << name;
+    }
 
-  auto &seats = scene.CreateObject("Seats").AddComponent<SeatsStarter>();
-  auto &later = scene.CreateObject("Later").AddComponent<LaterStarter>();
-  EXPECT_EQ(Tutorial::instance, nullptr) << "not before its first frame";
-  world.RunFrames(1);
-  EXPECT_EQ(seats.seen, nullptr) << "the seats start before the board";
-  EXPECT_EQ(later.seen, board)
-      << "everything after the managers finds the board in the same frame";
+    auto& seats = scene.CreateObject("Seats").AddComponent<SeatsStarter>();
+    auto& later = scene.CreateObject("Later").AddComponent<LaterStarter>();
+    EXPECT_EQ(Tutorial::instance, nullptr) << "not before its first frame";
+    world.RunFrames(1);
+    EXPECT_EQ(seats.seen, nullptr) << "the seats start before the board";
+    EXPECT_EQ(later.seen, board) << "everything after the managers finds the board in the same frame";
 
-  // Both slots empty out with the object that holds them.
-  GameObject &customer = scene.Instantiate(*scene.FindTemplate("Boy"));
-  CustomerNavmesh::instance = customer.GetComponent<CustomerNavmesh>();
-  scene.Destroy(customer);
-  scene.Destroy(*scene.Find("Player"));
-  world.RunFrames(1);
-  EXPECT_EQ(Tutorial::instance, nullptr);
-  EXPECT_EQ(CustomerNavmesh::instance, nullptr);
+    // Both slots empty out with the object that holds them.
+    GameObject& customer = scene.Instantiate(*scene.FindTemplate("Boy"));
+    CustomerNavmesh::instance = customer.GetComponent<CustomerNavmesh>();
+    scene.Destroy(customer);
+    scene.Destroy(*scene.Find("Player"));
+    world.RunFrames(1);
+    EXPECT_EQ(Tutorial::instance, nullptr);
+    EXPECT_EQ(CustomerNavmesh::instance, nullptr);
 }
