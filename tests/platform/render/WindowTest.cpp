@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "RenderTestSupport.h"
+#include "support/XServer.h"
 #include "platform/input/InputService.h"
 #include "platform/loop/World.h"
 #include "platform/render/Display.h"
@@ -26,6 +27,9 @@
 #include "platform/ui/RectTransform.h"
 
 using namespace lc;
+using lc::test::FindProgram;
+using lc::test::PrivateXServer;
+using lc::test::Xdotool;
 
 // The operation the window's button is bound to.
 class Till : public Component {
@@ -41,80 +45,6 @@ public:
 LC_REGISTER_COMPONENT(Till)
 
 namespace {
-
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t stop = std::min(dirs.find(':', start), dirs.size());
-        const std::filesystem::path p = std::filesystem::path(dirs.substr(start, stop - start)) / name;
-        if (!p.empty() && ::access(p.c_str(), X_OK) == 0) return p.string();
-        start = stop + 1;
-    }
-    return "";
-}
-
-// An X server of our own, stopped when the test ends.
-class PrivateXServer {
-public:
-    bool Start(const std::string& xvfb, std::string& error) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            error = "no pipe";
-            return false;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            // -displayfd: the server takes the first free display number and
-            // writes it to the pipe once it accepts clients.
-            ::execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "800x1100x24",
-                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (::poll(&p, 1, 10000) > 0) {
-            char c;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        ::close(fds[0]);
-        if (number.empty()) {
-            error = "Xvfb did not report a display number";
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-// Runs xdotool on our server; its output, trimmed.
-std::string Xdotool(const std::string& xdotool, const std::string& display, const std::string& args) {
-    const std::string cmd = "DISPLAY=" + display + " " + xdotool + " " + args + " 2>/dev/null";
-    std::string out;
-    if (FILE* f = ::popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, f)) out += buf;
-        ::pclose(f);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
 
 class RealWindow : public ::testing::Test {
 protected:

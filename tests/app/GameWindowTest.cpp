@@ -1,0 +1,108 @@
+// The game program itself in a real window on a private X server: a click
+// with a real mouse event on an interface button runs its operation.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestSupport.h"
+#include "support/XServer.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The game running in the background, killed if a test leaves it behind.
+class GameProcess {
+public:
+    bool Start(const std::string& display, const std::vector<std::string>& args) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(LANCAFE_BINARY));
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(LANCAFE_BINARY, argv.data());
+            ::_exit(127);
+        }
+        return pid_ > 0;
+    }
+    bool running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+    // The exit code, waiting at most `limit`; -1 when it had to be killed.
+    int Wait(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+        if (running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return -1;
+        }
+        return code_;
+    }
+    ~GameProcess() { Wait(0ms); }
+
+private:
+    pid_t pid_ = -1;
+    int code_ = -1;
+};
+
+}  // namespace
+
+TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
+    const std::string xvfb = lc::test::FindProgram("Xvfb");
+    const std::string xdotool = lc::test::FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    lc::test::PrivateXServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(xvfb, error)) << error;
+
+    const fs::path dir = fs::temp_directory_path() / ("lancafe-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path dump = dir / "dump.json";
+    GameProcess game;
+    ASSERT_TRUE(game.Start(server.display(), {"--scene", lc::test::Fixture("scenes/window_button.json"), "--save",
+                                              (dir / "prefs.db").string(), "--seconds", "4", "--dump-state",
+                                              dump.string()}));
+    std::string window;
+    for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
+        window = lc::test::Xdotool(xdotool, server.display(), "search --name 'LAN Cafe'");
+        if (window.empty()) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    const std::string first = window.substr(0, window.find('\n'));
+    std::this_thread::sleep_for(300ms);  // a few frames drawn, the button laid out
+    lc::test::Xdotool(xdotool, server.display(), "mousemove --sync --window " + first + " 270 720");
+    lc::test::Xdotool(xdotool, server.display(), "mousedown 1");
+    std::this_thread::sleep_for(100ms);
+    lc::test::Xdotool(xdotool, server.display(), "mouseup 1");
+
+    ASSERT_EQ(game.Wait(30s), 0);
+    std::ifstream in(dump);
+    const auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["objects"]["Seats/Computer/Screen"]["active"], true);
+    fs::remove_all(dir);
+}
