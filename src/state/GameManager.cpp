@@ -321,6 +321,10 @@ void GameManager::RestoreLand() {
         SetShown(At(plusLandObject, i), false);
         ShowAtScale(At(LandObject, i), 1.0f);
     }
+    // Once some land is bought, the next piece stays on offer, as it does in
+    // play (where the bought pad keeps selling the next piece). Without this
+    // a restart beyond area one would never offer the rest of the land.
+    if (land < Count(plusLandObject)) ShowAtScale(At(plusLandObject, land), kLandPadScale);
 }
 
 void GameManager::RestoreSpeedCard() {
