@@ -85,7 +85,7 @@ TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
     const fs::path dump = dir / "dump.json";
     GameProcess game;
     ASSERT_TRUE(game.Start(server.display(), {"--scene", lc::test::Fixture("scenes/window_button.json"), "--save",
-                                              (dir / "prefs.db").string(), "--seconds", "4", "--dump-state",
+                                              (dir / "prefs.db").string(), "--seconds", "6", "--dump-state",
                                               dump.string()}));
     std::string window;
     for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
@@ -94,10 +94,11 @@ TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
     }
     ASSERT_FALSE(window.empty()) << "the game's window never appeared";
     const std::string first = window.substr(0, window.find('\n'));
-    std::this_thread::sleep_for(300ms);  // a few frames drawn, the button laid out
+    // Frames drawn and the button laid out, even in an unoptimised build.
+    std::this_thread::sleep_for(1500ms);
     lc::test::Xdotool(xdotool, server.display(), "mousemove --sync --window " + first + " 270 720");
     lc::test::Xdotool(xdotool, server.display(), "mousedown 1");
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(300ms);  // held over several frames, as a finger would
     lc::test::Xdotool(xdotool, server.display(), "mouseup 1");
 
     ASSERT_EQ(game.Wait(30s), 0);

@@ -1,0 +1,39 @@
+#pragma once
+// One bought helper: walks to a seated customer, starts their play time and
+// walks back to its post. This holds what the helper, its roster and the
+// customers share about it.
+#include "platform/scene/Component.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+class NavMeshAgent;
+class CustomerNavmesh;
+
+class Helper : public Component {
+public:
+    // The most recently started helper; nothing reads it.
+    static Helper* instance;
+    static void Describe(Fields<Helper>& f);
+
+    Ref<NavMeshAgent> agent;  // its own agent, fetched at start
+    // Where it is heading: the seat spot it was sent to, itself while it
+    // stands at a customer, or its post. Empty until first sent out.
+    Ref<GameObject> computerTransform;
+    Ref<GameObject> helperTrasformPosition;  // its post
+    bool isHelperDetectTimer = false;
+    Ref<CustomerNavmesh> customer;  // the customer it was last sent to
+    bool busy = false;
+    bool isHelperStartTimer = false;
+    // Distinct and non-zero: a customer no helper was sent to holds 0.
+    int helperID = 0;
+    bool Starting = false;  // set when first sent out, never cleared
+
+    Helper() = default;
+    Helper(const Helper&) = default;
+    ~Helper() override;
+
+    void Start() override;
+};
+
+}  // namespace lc

@@ -1,0 +1,32 @@
+#include "staff/HelperManager.h"
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/scene/GameObject.h"
+
+namespace lc {
+
+HelperManager* HelperManager::instance = nullptr;
+
+void HelperManager::Describe(Fields<HelperManager>& f) { f.field("helper", &HelperManager::helper); }
+LC_REGISTER_COMPONENT(HelperManager)
+
+HelperManager::~HelperManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void HelperManager::Start() { instance = this; }
+
+void HelperManager::ShowHelper(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= helper.size()) return;
+    if (GameObject* h = helper[static_cast<std::size_t>(index)].get()) h->SetActive(true);
+}
+
+void HelperManager::SetWalkingSpeed(float speed) {
+    // Read from the object, not from Helper::agent: a hidden helper has not
+    // started yet and has not fetched its agent.
+    for (const Ref<GameObject>& h : helper)
+        if (GameObject* o = h.get())
+            if (auto* agent = o->GetComponent<NavMeshAgent>()) agent->speed = speed;
+}
+
+}  // namespace lc

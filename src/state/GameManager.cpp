@@ -1,0 +1,348 @@
+#include "state/GameManager.h"
+
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/log/LogService.h"
+#include "platform/prefs/PrefKeys.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "staff/HelperManager.h"
+
+namespace lc {
+
+GameManager* GameManager::instance = nullptr;
+
+void GameManager::Describe(Fields<GameManager>& f) {
+    f.field("score", &GameManager::score);
+    f.field("scoreCounter", &GameManager::scoreCounter);
+    f.field("cashCollectCustomers", &GameManager::cashCollectCustomers);
+    f.field("upgradePanel", &GameManager::upgradePanel);
+    f.field("computerInstantiate", &GameManager::computerInstantiate);
+    f.field("computerInstatiatePos", &GameManager::computerInstatiatePos);
+    f.field("parentComputer", &GameManager::parentComputer);
+    f.field("cahierObject", &GameManager::cahierObject);
+    f.field("moneyCollectPosition", &GameManager::moneyCollectPosition);
+    f.field("cash2D", &GameManager::cash2D);
+    f.field("cashDestinationPos", &GameManager::cashDestinationPos);
+    f.field("cash2DParent", &GameManager::cash2DParent);
+    f.field("customerEmojiParent", &GameManager::customerEmojiParent);
+    f.field("poor5", &GameManager::poor5);
+    f.field("abg7", &GameManager::abg7);
+    f.field("excellent9", &GameManager::excellent9);
+    f.field("cashJathhoParent", &GameManager::cashJathhoParent);
+    f.field("cashierUpgrade", &GameManager::cashierUpgrade);
+    f.field("helperUpgrade", &GameManager::helperUpgrade);
+    f.field("helperSpeedUpgrade", &GameManager::helperSpeedUpgrade);
+    f.field("plusComputerObject", &GameManager::plusComputerObject);
+    f.field("plusLandObject", &GameManager::plusLandObject);
+    f.field("LandObject", &GameManager::LandObject);
+    f.field("movableWallStatic", &GameManager::movableWallStatic);
+    f.field("areaOneCapacity", &GameManager::areaOneCapacity);
+    f.field("areaTwoCapacity", &GameManager::areaTwoCapacity);
+    f.field("coinCollectAudioSource", &GameManager::coinCollectAudioSource);
+    f.field("CoinMoveTo2DAudioSource", &GameManager::CoinMoveTo2DAudioSource);
+    f.field("buyLandAudioSource", &GameManager::buyLandAudioSource);
+    f.field("buyComputerAudioSource", &GameManager::buyComputerAudioSource);
+    f.field("upgardeAndCashierAudioSource", &GameManager::upgardeAndCashierAudioSource);
+    f.field("startTimerAudioSource", &GameManager::startTimerAudioSource);
+    f.field("BuyPositionAudioSource", &GameManager::BuyPositionAudioSource);
+    f.field("upgradeAudioSource", &GameManager::upgradeAudioSource);
+    f.field("particleBuyComputer", &GameManager::particleBuyComputer);
+    f.field("helper", &GameManager::helper);
+    f.field("UpgradeArea", &GameManager::UpgradeArea);
+    f.field("staffButton", &GameManager::staffButton);
+    f.field("upgradeButton", &GameManager::upgradeButton);
+    f.field("staffMiniPanel", &GameManager::staffMiniPanel);
+    f.field("upgradeMiniPanel", &GameManager::upgradeMiniPanel);
+    f.field("speedUpgradeText", &GameManager::speedUpgradeText);
+    f.field("trueSpeedUpgradeImage", &GameManager::trueSpeedUpgradeImage);
+    f.field("buySprite", &GameManager::buySprite);
+    f.field("UnBuySprite", &GameManager::UnBuySprite);
+    f.field("speedIncreasePrice", &GameManager::speedIncreasePrice);
+}
+LC_REGISTER_COMPONENT(GameManager)
+
+namespace {
+
+constexpr Color kBuyableFrame{224 / 255.0f, 208 / 255.0f, 1.0f, 1.0f};
+constexpr Color kCardGrey{196 / 255.0f, 199 / 255.0f, 201 / 255.0f, 1.0f};
+constexpr Color kBright{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kDimmed{0.5f, 0.5f, 0.5f, 1.0f};
+
+// The sizes things end at when they bounce in during play; the restore puts
+// them there at once.
+constexpr float kComputerScale = 0.9f;
+constexpr float kComputerPadScale = 0.3f;
+constexpr float kLandPadScale = 0.4f;
+
+// What the helper-speed card says while one more speed purchase is on sale.
+struct SpeedLevel {
+    float walkingSpeed;
+    const char* levelText;
+    const char* nextPrice;
+};
+// Level 1 is never bought, only restored; it reads like level 0 after a
+// helper was bought.
+constexpr SpeedLevel kSpeedLevels[] = {
+    {1.0f, "0", "500"},   // level 1
+    {1.5f, "1X", "800"},  // level 2
+    {2.0f, "2X", "1000"}, // level 3
+};
+constexpr int kTopSpeedLevel = 4;
+constexpr float kTopWalkingSpeed = 2.5f;
+
+GameObject* At(const std::vector<Ref<GameObject>>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)].get();
+}
+
+int Count(const std::vector<Ref<GameObject>>& list) { return static_cast<int>(list.size()); }
+
+void SetShown(GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+void ShowAtScale(GameObject* o, float scale) {
+    if (!o) return;
+    o->SetActive(true);
+    o->transform.localScale = Vec3(scale);
+}
+
+void SetText(TextLabel* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+void SetImageColour(GameObject* o, const Color& colour) {
+    if (!o) return;
+    if (auto* image = o->GetComponent<Image>()) image->color = colour;
+}
+
+// A piece of an upgrade card by child index. A card built without it is
+// named in the log with its place in the scene, so the layout can be mended;
+// the rest of the card still takes its look.
+GameObject* CardPiece(GameObject* parent, std::size_t index, const char* role) {
+    if (!parent) return nullptr;
+    GameObject* piece = parent->GetChild(index);
+    if (!piece)
+        Log::Error(parent->Path() + ": the upgrade card has no child " + std::to_string(index) + " (" + role + ")");
+    return piece;
+}
+
+template <class T>
+T* CardPart(GameObject* piece, const char* type, const char* role) {
+    if (!piece) return nullptr;
+    T* part = piece->GetComponent<T>();
+    if (!part) Log::Error(piece->Path() + ": the upgrade card's " + role + " has no " + type);
+    return part;
+}
+
+}  // namespace
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Awake() {
+    RestoreHelperCard();
+    RestoreUpgradeArea();
+    RestoreCashier();
+}
+
+void GameManager::Start() {
+    instance = this;
+    ShowScore();
+    RestoreHelpers();
+    RestoreComputers();
+    RestoreLand();
+    RestoreSpeedCard();
+    SelectStaffTab();
+}
+
+// ---- Card looks ----
+
+void GameManager::SetCardLook(const Ref<GameObject>& cardRef, Look look) {
+    GameObject* card = cardRef.get();
+    if (!card) return;
+    const bool buyable = look == Look::Buyable;
+    const bool soldOut = look == Look::SoldOut;
+
+    GameObject* frame = card->parent();
+    if (!frame) Log::Error(card->Path() + ": the upgrade card has no parent (its frame)");
+    if (auto* image = CardPart<Image>(frame, "Image", "frame")) image->color = buyable ? kBuyableFrame : kCardGrey;
+    GameObject* icon = CardPiece(CardPiece(card, 0, "icon holder"), 0, "icon");
+    if (auto* image = CardPart<Image>(icon, "Image", "icon")) image->color = buyable ? kBright : kDimmed;
+
+    GameObject* button = CardPiece(card, 2, "buy button");
+    if (auto* image = CardPart<Image>(button, "Image", "buy button")) image->sprite = buyable ? buySprite : UnBuySprite;
+    for (std::size_t k = 0; k < 3; ++k) SetShown(CardPiece(button, k, "price display"), !soldOut);
+    SetShown(CardPiece(button, 3, "sold-out marker"), soldOut);
+    if (auto* tap = CardPart<Button>(button, "Button", "buy button")) tap->interactable = buyable;
+}
+
+TextLabel* GameManager::HelperCountLabel() {
+    GameObject* counter = CardPiece(helperUpgrade.get(), 3, "helper count");
+    return CardPart<TextLabel>(CardPiece(counter, 0, "count label"), "TextLabel", "count label");
+}
+
+void GameManager::SetHelperCardCount(int count) { SetText(HelperCountLabel(), std::to_string(count)); }
+
+void GameManager::SetHelperCardFull() {
+    SetCardLook(helperUpgrade, Look::SoldOut);
+    GameObject* counter = CardPiece(helperUpgrade.get(), 3, "helper count");
+    SetShown(CardPiece(counter, 0, "count label"), false);
+    SetShown(CardPiece(counter, 1, "full marker"), true);
+}
+
+void GameManager::ShowSpeedLevel(int level) {
+    const SpeedLevel& shown = kSpeedLevels[level - 1];
+    if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(shown.walkingSpeed);
+    SetText(speedUpgradeText.get(), shown.levelText);
+    SetText(speedIncreasePrice.get(), shown.nextPrice);
+    SetShown(trueSpeedUpgradeImage.get(), false);
+    SetCardLook(helperSpeedUpgrade, Look::Buyable);
+}
+
+void GameManager::ShowTopSpeedLevel() {
+    if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(kTopWalkingSpeed);
+    if (TextLabel* label = speedUpgradeText.get()) label->SetEnabled(false);
+    SetShown(trueSpeedUpgradeImage.get(), true);
+    SetCardLook(helperSpeedUpgrade, Look::SoldOut);
+}
+
+void GameManager::SelectStaffTab() {
+    SetShown(staffMiniPanel.get(), true);
+    SetShown(upgradeMiniPanel.get(), false);
+    SetImageColour(staffButton.get(), kBright);
+    SetImageColour(upgradeButton.get(), kDimmed);
+}
+
+// ---- Creation step ----
+
+void GameManager::RestoreHelperCard() {
+    const int helpers = Prefs::GetInt(keys::HelperCount);
+    if (helpers >= 0 && helpers <= 2) SetHelperCardCount(helpers);
+    if (helpers == 3) SetHelperCardFull();
+}
+
+void GameManager::RestoreUpgradeArea() {
+    if (Prefs::GetInt(keys::CashierTutorial) == 2) {
+        ShowAtScale(UpgradeArea.get(), 1.0f);
+        return;
+    }
+    SetShown(UpgradeArea.get(), false);
+}
+
+void GameManager::RestoreCashier() {
+    if (Prefs::GetInt(keys::AutoCashier) == 1) {
+        SetShown(cahierObject.get(), true);
+        SetCardLook(cashierUpgrade, Look::SoldOut);
+        return;
+    }
+    SetShown(cahierObject.get(), false);
+}
+
+// ---- First-frame step ----
+
+void GameManager::ShowScore() {
+    if (TextLabel* label = score.get()) label->SetText(Prefs::GetInt(keys::Score));
+}
+
+void GameManager::RestoreHelpers() {
+    const int helpers = Prefs::GetInt(keys::HelperCount);
+    HelperManager* roster = HelperManager::instance;
+    if (!roster) {
+        if (helpers > 0) Log::Error("GameManager: helpers were bought but the scene has no HelperManager");
+        return;
+    }
+    ReportCountBeyondScene(keys::HelperCount, helpers, roster->helper.size(), "helpers");
+    for (int i = 0; i < helpers; ++i) roster->ShowHelper(i);
+}
+
+void GameManager::RestoreComputers() {
+    const int computers = Prefs::GetInt(keys::ComputerCount);
+    ReportCountBeyondScene(keys::ComputerCount, computers, plusComputerObject.size(), "computer pads");
+    ReportCountBeyondScene(keys::ComputerCount, computers, computerInstatiatePos.size(), "computer places");
+    for (int i = 0; i < computers; ++i) {
+        PlaceBoughtComputer(i);
+        SetShown(At(plusComputerObject, i), false);
+        if (computers == areaOneCapacity)
+            OfferLandPadOrNextComputerPad(i);
+        else
+            OfferNextComputerPad(i);
+    }
+}
+
+void GameManager::PlaceBoughtComputer(int index) {
+    GameObject* place = At(computerInstatiatePos, index);
+    GameObject* original = computerInstantiate.get();
+    if (!place || !original) return;
+    const Vec3 position = place->transform.position();
+    GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, parentComputer.get());
+    computer.transform.SetPosition(position);
+    computer.transform.localRotation = place->transform.localRotation;
+    computer.transform.localScale = Vec3(kComputerScale);
+}
+
+void GameManager::OfferNextComputerPad(int index) {
+    if (index + 1 < Count(plusComputerObject)) {
+        ShowAtScale(At(plusComputerObject, index + 1), kComputerPadScale);
+        return;
+    }
+    SetShown(At(plusComputerObject, Count(plusComputerObject) - 1), false);
+}
+
+// Area one is full: the next piece of land is on offer; once all land is
+// bought, the next computer pad is, unless the last land pad still shows.
+void GameManager::OfferLandPadOrNextComputerPad(int index) {
+    const int land = Prefs::GetInt(keys::LandCount);
+    GameObject* landPad = nullptr;
+    if (land < Count(plusLandObject)) {
+        landPad = At(plusLandObject, land);
+        ShowAtScale(landPad, kLandPadScale);
+    } else {
+        landPad = At(plusLandObject, land - 1);
+    }
+    const bool landOnOffer = landPad && landPad->activeSelf();
+    if (!landOnOffer && index + 1 < Count(plusComputerObject))
+        ShowAtScale(At(plusComputerObject, index + 1), kComputerPadScale);
+}
+
+void GameManager::RestoreLand() {
+    const int land = Prefs::GetInt(keys::LandCount);
+    if (land <= 0) return;
+    ReportCountBeyondScene(keys::LandCount, land, plusLandObject.size(), "land pads");
+    ReportCountBeyondScene(keys::LandCount, land, LandObject.size(), "land pieces");
+    SetShown(movableWallStatic.get(), false);
+    for (int i = 0; i < land; ++i) {
+        SetShown(At(plusLandObject, i), false);
+        ShowAtScale(At(LandObject, i), 1.0f);
+    }
+    // Once some land is bought, the next piece stays on offer, as it does in
+    // play (where the bought pad keeps selling the next piece). Without this
+    // a restart beyond area one would never offer the rest of the land.
+    if (land < Count(plusLandObject)) ShowAtScale(At(plusLandObject, land), kLandPadScale);
+}
+
+void GameManager::RestoreSpeedCard() {
+    if (Prefs::GetInt(keys::AutoHelper) == 0) {
+        SetText(speedUpgradeText.get(), "0");
+        SetCardLook(helperSpeedUpgrade, Look::Locked);
+    }
+    const int level = Prefs::GetInt(keys::HelperSpeed);
+    if (level >= 1 && level < kTopSpeedLevel) ShowSpeedLevel(level);
+    if (level == kTopSpeedLevel) ShowTopSpeedLevel();
+}
+
+// A save that counts more than the scene holds (a save from a larger cafe,
+// or a damaged one) rebuilds what the scene has room for and says so.
+void GameManager::ReportCountBeyondScene(const char* key, int count, std::size_t available, const char* what) {
+    if (count <= 0 || static_cast<std::size_t>(count) <= available) return;
+    Log::Error(std::string("GameManager: saved \"") + key + "\" is " + std::to_string(count) + " but the scene has " +
+               std::to_string(available) + " " + what + "; the restore rebuilds only those");
+}
+
+}  // namespace lc
