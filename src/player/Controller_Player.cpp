@@ -6,6 +6,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "state/GameManager.h"
 
 namespace lc {
 
@@ -68,6 +69,7 @@ void Controller_Player::Start() {
     endCustomerPos = cm ? cm->endCustomerPos : Ref<GameObject>();
     SetBlend(0);
     CharacterController = gameObject().GetComponent<lc::CharacterController>();
+    if (const GameManager* gm = GameManager::instance) ShowPadPrices(gm->plusComputerObject, gm->plusLandObject);
 }
 
 void Controller_Player::Update() {
