@@ -267,7 +267,8 @@ TEST(Controller_Player, FacesTheWalkExactlyOnceTheRestFitsInOneStep) {
 
 TEST(Controller_Player, StandingStillKeepsTheLastFacing) {
     enum class Still { NoInput, ReleasedAfterWalking, DragWithinThreshold, FrozenWithKeyHeld };
-    for (Still s : {Still::NoInput, Still::ReleasedAfterWalking, Still::DragWithinThreshold, Still::FrozenWithKeyHeld}) {
+    for (Still s :
+         {Still::NoInput, Still::ReleasedAfterWalking, Still::DragWithinThreshold, Still::FrozenWithKeyHeld}) {
         Player p(10.0f);
         p.Face(33);
         if (s == Still::ReleasedAfterWalking) {
