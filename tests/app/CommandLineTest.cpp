@@ -157,6 +157,11 @@ TEST(CommandLine, SameSeedAndScriptGiveByteIdenticalDumps) {
     }
     EXPECT_FALSE(dumps[0].empty());
     EXPECT_EQ(dumps[0], dumps[1]);
+
+    // The script did move the player: right with the key, then up the drag.
+    const auto position = nlohmann::json::parse(dumps[0])["objects"]["Player"]["position"];
+    EXPECT_GT(position[0].get<double>(), 2.0 + 2.0);
+    EXPECT_LT(position[2].get<double>(), 3.0);
 }
 
 TEST(CommandLine, OutsideServicesWriteTheirEventsBesideTheSaveFile) {
