@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SdlDisplay.h"
+#include "platform/sceneio/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -77,17 +78,9 @@ void BuildCafe(World& w) {
     score.AddComponent<TextLabel>().text = "12345";
 }
 
-void BM_RenderCafe(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    std::string error;
-    auto display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    World world;
-    BuildCafe(world);
-    for (int i = 0; i < 10; ++i) display->Render(world);  // shaders compile on first use
+// Renders `world` frame after frame and reports the figures under `label`.
+void MeasureFrames(benchmark::State& state, Display& display, World& world, const char* label) {
+    for (int i = 0; i < 10; ++i) display.Render(world);  // shaders compile on first use
     std::vector<double> frames;
     frames.reserve(4096);
     using Clock = std::chrono::steady_clock;
@@ -95,7 +88,7 @@ void BM_RenderCafe(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Step(1.0f / 60.0f);
-        display->Render(world);
+        display.Render(world);
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -104,15 +97,46 @@ void BM_RenderCafe(benchmark::State& state) {
     const double median = sorted[sorted.size() / 2];
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     const double fps = static_cast<double>(frames.size()) / seconds;
-    const auto& stats = static_cast<const SdlDisplay&>(*display).frameStats();
+    const auto& stats = static_cast<const SdlDisplay&>(display).frameStats();
     state.counters["fps"] = fps;
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["primitives"] = static_cast<double>(stats.meshes);
-    std::printf("render: %.1f frames/s, median %.2f ms, p99 %.2f ms, %d draw calls, %zu primitives (%s)\n", fps,
-                median, p99, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
+    std::printf("%s: %.1f frames/s, median %.2f ms, p99 %.2f ms, %d draw calls, %zu primitives (LP_NUM_THREADS=%s)\n",
+                label, fps, median, p99, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
+}
+
+std::unique_ptr<Display> OpenOffscreen(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    std::string error;
+    auto display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
+    if (!display) state.SkipWithError(error.c_str());
+    return display;
+}
+
+void BM_RenderCafe(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    World world;
+    BuildCafe(world);
+    MeasureFrames(state, *display, world, "render fixture");
 }
 BENCHMARK(BM_RenderCafe)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The game's own cafe, as a new player first sees it.
+void BM_RenderCafeScene(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    World world;
+    try {
+        LoadSceneFile(world, LANCAFE_SOURCE_DIR "/assets/scenes/cafe.json");
+    } catch (const SceneError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    MeasureFrames(state, *display, world, "render cafe.json");
+}
+BENCHMARK(BM_RenderCafeScene)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
