@@ -59,10 +59,16 @@ bool PrivateXServer::Start(const std::string& xvfb, std::string& error) {
 }
 
 PrivateXServer::~PrivateXServer() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+    if (pid_ <= 0) return;
+    // A server busy with a client's last requests can miss the polite
+    // signal; it gets two seconds, then the hard one.
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        ::usleep(20000);
     }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
 }
 
 std::string Xdotool(const std::string& xdotool, const std::string& display, const std::string& args) {

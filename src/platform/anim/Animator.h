@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/PoseSource.h"
 #include "platform/scene/Component.h"
 
 namespace lc {
@@ -18,7 +19,8 @@ namespace lc {
 template <class T>
 class Fields;
 
-class Animator : public Component {
+// The renderer poses figures and doors through its PoseSource side.
+class Animator : public Component, public PoseSource {
 public:
     struct Parameter {
         std::string name;
@@ -35,11 +37,12 @@ public:
 
     void SetFloat(std::string_view name, float value);
     // 0 for a parameter never set.
-    float GetFloat(std::string_view name) const;
+    float GetFloat(std::string_view name) const override;
     const std::vector<Parameter>& parameters() const { return parameters_; }
 
     void Play(std::string_view state);
     const std::string& currentState() const { return state_; }
+    std::string_view currentStateName() const override { return state_; }
     // Game seconds the current state has played while enabled.
     float stateTime() const { return stateTime_; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/render/WalkSwing.h"
 #include "platform/loop/World.h"
 #include "platform/sceneio/Registry.h"
 
@@ -117,4 +118,18 @@ TEST(Animator, SceneSetsTheInitialState) {
     o.SetActive(true);
     EXPECT_EQ(static_cast<Animator&>(c).currentState(), "DoorClose");
     EXPECT_THROW(field->read(c, 3, ctx), SceneError);
+}
+
+TEST(Animator, TheRendererReadsItsBlendAndStateThroughItsPose) {
+    lc::World w;
+    lc::GameObject& door = w.scene().CreateObject("Door");
+    lc::GameObject& leaf = w.scene().CreateObject("Leaf", &door);
+    auto& animator = door.AddComponent<lc::Animator>();
+    animator.SetFloat("Blend", 0.75f);
+    animator.Play("Door");
+    // The renderer looks on the posed object and then up its parents.
+    const lc::PoseSource* pose = lc::PoseSourceOf(leaf);
+    ASSERT_EQ(pose, &animator);
+    EXPECT_EQ(pose->GetFloat("Blend"), 0.75f);
+    EXPECT_EQ(pose->currentStateName(), "Door");
 }
