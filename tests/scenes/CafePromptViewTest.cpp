@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -177,7 +178,9 @@ TEST(CafePromptViews, PicturesFromEverySpotShowTheSceneThere) {
         for (char& c : name)
             if (c == ' ') c = '_';
         const std::filesystem::path folder = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
-        const std::string path = (folder / ("cafe_prompt_" + name + ".png")).string();
+        const std::string file = keep ? "cafe_prompt_" + name + ".png"
+                                      : "lancafe_prompt_" + name + "_" + std::to_string(::getpid()) + ".png";
+        const std::string path = (folder / file).string();
         ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
