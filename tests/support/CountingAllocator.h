@@ -1,0 +1,28 @@
+#pragma once
+// Counts every allocation of the test program whose one source includes this
+// header: it replaces the global operator new and delete. Include it in
+// exactly one source file of a test program.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace lc::test {
+inline std::atomic<long> gAllocations{0};
+}  // namespace lc::test
+
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++lc::test::gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n) {
+    if (void* p = operator new(n, std::nothrow)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
