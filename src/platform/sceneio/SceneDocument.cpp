@@ -28,7 +28,7 @@ std::string ParserReason(const std::string& what) {
     return rest;
 }
 
-// Builds the document from the parser's events while keeping the JSON
+// Builds the JSON value from the parser's events while keeping the JSON
 // pointer of the place being read, so that a duplicate key or a too deep
 // nesting can be named exactly.
 class DocumentBuilder {
@@ -83,7 +83,7 @@ private:
         static_cast<Json::object_t::Container&>(members).swap(grown);
     }
 
-    // Puts a new element where the parser is: the document, the next array
+    // Puts a new element where the parser is: the top level, the next array
     // element or the value of the last key.
     Json* Place(Json v) {
         if (open_.empty()) {

@@ -51,7 +51,7 @@ TEST(SceneLoaderErrors, EachBadFileStopsWithOneLineThatNamesThePlace) {
         {"empty file", "",
          "bad.json: line 1, column 1: syntax error while parsing value - unexpected end of input; "
          "expected '[', '{', or a literal"},
-        {"text after the document", "{} {}",
+        {"text after the top-level value", "{} {}",
          "bad.json: line 1, column 4: syntax error while parsing value - unexpected '{'; expected end of input"},
         {"unclosed comment", "{\"objects\": []} /* open",
          "bad.json: line 1, column 24: syntax error while parsing value - invalid comment; missing closing '*/'; "
@@ -164,7 +164,7 @@ TEST(SceneLoaderErrors, EachBadFileStopsWithOneLineThatNamesThePlace) {
 }
 
 TEST(SceneLoaderErrors, NestingDeeperThanTheLimitIsRefused) {
-    // The document and "objects" are two levels; the arrays inside fill the
+    // The top level and "objects" are two levels; the arrays inside fill the
     // rest, and the first one past the limit is named.
     std::string text = R"({"objects": )";
     std::string pointer = "/objects";
