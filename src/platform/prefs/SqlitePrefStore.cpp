@@ -1,4 +1,5 @@
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/prefs/WalFrameJoiner.h"
 
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
@@ -86,7 +87,8 @@ void CreateStore(const std::string& path) {
     removeTemp();
     sqlite3* db = nullptr;
     int rc =
-        sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        WalFrameJoinerVfs());
     std::string problem;
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, kCreateStore, nullptr, nullptr, nullptr);
@@ -122,7 +124,7 @@ std::string QueryText(sqlite3* db, const char* sql) {
 
 sqlite3* OpenForWriting(const std::string& path) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, WalFrameJoinerVfs());
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
     if (rc != SQLITE_OK) throw PrefStoreError(path, "cannot open for writing: " + Problem(raw));
     if (sqlite3_db_readonly(raw, "main") == 1)
