@@ -4,24 +4,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
+#include "state/SceneHelpers.h"
 
 namespace lc {
 
 namespace {
 
-// The pad on offer at a saved count, or nullptr once every pad of the row is
-// bought (or the scene lost it).
-GameObject* PadAt(const std::vector<Ref<GameObject>>& pads, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= pads.size()) return nullptr;
-    return pads[static_cast<std::size_t>(index)].get();
-}
-
 const ComputerPrice* PriceOf(const GameObject* pad) { return pad ? pad->GetComponent<ComputerPrice>() : nullptr; }
 
-void ShowPrice(const GameObject* pad, int price) {
-    const GameObject* label = pad ? pad->GetChild(0) : nullptr;
-    if (TextLabel* text = label ? label->GetComponent<TextLabel>() : nullptr) text->SetText(price);
-}
+// A pad's child 0 is the label with what is left to pay.
+void ShowPrice(const GameObject* pad, int price) { scene::SetText(scene::ChildAt(pad, 0, "price label"), price); }
 
 }  // namespace
 
@@ -29,7 +21,7 @@ void ShowPrice(const GameObject* pad, int price) {
 // full price.
 void Controller_Player::ShowPadPrices(const std::vector<Ref<GameObject>>& computerPads,
                                       const std::vector<Ref<GameObject>>& landPads) {
-    const GameObject* computerPad = PadAt(computerPads, Prefs::GetInt(keys::ComputerCount));
+    const GameObject* computerPad = scene::At(computerPads, Prefs::GetInt(keys::ComputerCount));
     if (const ComputerPrice* price = PriceOf(computerPad)) computerBuyPrice = price->computerPrice;
     const int computerOwed = Prefs::GetInt(keys::ComputerBuyPrice);
     if (computerOwed != 0)
@@ -37,7 +29,7 @@ void Controller_Player::ShowPadPrices(const std::vector<Ref<GameObject>>& comput
     else if (PriceOf(computerPad))
         ShowPrice(computerPad, computerBuyPrice);
 
-    const GameObject* landPad = PadAt(landPads, Prefs::GetInt(keys::LandCount));
+    const GameObject* landPad = scene::At(landPads, Prefs::GetInt(keys::LandCount));
     const ComputerPrice* landPrice = PriceOf(landPad);
     if (!landPrice) return;
     landBuyPrice = landPrice->computerPrice;

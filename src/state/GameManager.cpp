@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "staff/HelperManager.h"
+#include "state/SceneHelpers.h"
 
 namespace lc {
 
@@ -95,51 +96,6 @@ constexpr SpeedLevel kSpeedLevels[] = {
 constexpr int kTopSpeedLevel = 4;
 constexpr float kTopWalkingSpeed = 2.5f;
 
-GameObject* At(const std::vector<Ref<GameObject>>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)].get();
-}
-
-int Count(const std::vector<Ref<GameObject>>& list) { return static_cast<int>(list.size()); }
-
-void SetShown(GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
-void ShowAtScale(GameObject* o, float scale) {
-    if (!o) return;
-    o->SetActive(true);
-    o->transform.localScale = Vec3(scale);
-}
-
-void SetText(TextLabel* label, std::string text) {
-    if (label) label->SetText(std::move(text));
-}
-
-void SetImageColour(GameObject* o, const Color& colour) {
-    if (!o) return;
-    if (auto* image = o->GetComponent<Image>()) image->color = colour;
-}
-
-// A piece of an upgrade card by child index. A card built without it is
-// named in the log with its place in the scene, so the layout can be mended;
-// the rest of the card still takes its look.
-GameObject* CardPiece(GameObject* parent, std::size_t index, const char* role) {
-    if (!parent) return nullptr;
-    GameObject* piece = parent->GetChild(index);
-    if (!piece)
-        Log::Error(parent->Path() + ": the upgrade card has no child " + std::to_string(index) + " (" + role + ")");
-    return piece;
-}
-
-template <class T>
-T* CardPart(GameObject* piece, const char* type, const char* role) {
-    if (!piece) return nullptr;
-    T* part = piece->GetComponent<T>();
-    if (!part) Log::Error(piece->Path() + ": the upgrade card's " + role + " has no " + type);
-    return part;
-}
-
 }  // namespace
 
 GameManager::~GameManager() {
@@ -172,52 +128,54 @@ void GameManager::SetCardLook(const Ref<GameObject>& cardRef, Look look) {
 
     GameObject* frame = card->parent();
     if (!frame) Log::Error(card->Path() + ": the upgrade card has no parent (its frame)");
-    if (auto* image = CardPart<Image>(frame, "Image", "frame")) image->color = buyable ? kBuyableFrame : kCardGrey;
-    GameObject* icon = CardPiece(CardPiece(card, 0, "icon holder"), 0, "icon");
-    if (auto* image = CardPart<Image>(icon, "Image", "icon")) image->color = buyable ? kBright : kDimmed;
+    if (auto* image = scene::Part<Image>(frame, "Image (frame)")) image->color = buyable ? kBuyableFrame : kCardGrey;
+    GameObject* icon = scene::ChildAt(scene::ChildAt(card, 0, "icon holder"), 0, "icon");
+    if (auto* image = scene::Part<Image>(icon, "Image (icon)")) image->color = buyable ? kBright : kDimmed;
 
-    GameObject* button = CardPiece(card, 2, "buy button");
-    if (auto* image = CardPart<Image>(button, "Image", "buy button")) image->sprite = buyable ? buySprite : UnBuySprite;
-    for (std::size_t k = 0; k < 3; ++k) SetShown(CardPiece(button, k, "price display"), !soldOut);
-    SetShown(CardPiece(button, 3, "sold-out marker"), soldOut);
-    if (auto* tap = CardPart<Button>(button, "Button", "buy button")) tap->interactable = buyable;
+    GameObject* button = scene::ChildAt(card, 2, "buy button");
+    if (auto* image = scene::Part<Image>(button, "Image (buy button)")) image->sprite = buyable ? buySprite : UnBuySprite;
+    for (std::size_t k = 0; k < 3; ++k) scene::SetShown(scene::ChildAt(button, k, "price display"), !soldOut);
+    scene::SetShown(scene::ChildAt(button, 3, "sold-out marker"), soldOut);
+    if (auto* tap = scene::Part<Button>(button, "Button (buy button)")) tap->interactable = buyable;
 }
 
 TextLabel* GameManager::HelperCountLabel() {
-    GameObject* counter = CardPiece(helperUpgrade.get(), 3, "helper count");
-    return CardPart<TextLabel>(CardPiece(counter, 0, "count label"), "TextLabel", "count label");
+    GameObject* counter = scene::ChildAt(helperUpgrade.get(), 3, "helper count");
+    return scene::Part<TextLabel>(scene::ChildAt(counter, 0, "count label"), "TextLabel (count label)");
 }
 
-void GameManager::SetHelperCardCount(int count) { SetText(HelperCountLabel(), std::to_string(count)); }
+void GameManager::SetHelperCardCount(int count) {
+    if (TextLabel* label = HelperCountLabel()) label->SetText(count);
+}
 
 void GameManager::SetHelperCardFull() {
     SetCardLook(helperUpgrade, Look::SoldOut);
-    GameObject* counter = CardPiece(helperUpgrade.get(), 3, "helper count");
-    SetShown(CardPiece(counter, 0, "count label"), false);
-    SetShown(CardPiece(counter, 1, "full marker"), true);
+    GameObject* counter = scene::ChildAt(helperUpgrade.get(), 3, "helper count");
+    scene::SetShown(scene::ChildAt(counter, 0, "count label"), false);
+    scene::SetShown(scene::ChildAt(counter, 1, "full marker"), true);
 }
 
 void GameManager::ShowSpeedLevel(int level) {
     const SpeedLevel& shown = kSpeedLevels[level - 1];
     if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(shown.walkingSpeed);
-    SetText(speedUpgradeText.get(), shown.levelText);
-    SetText(speedIncreasePrice.get(), shown.nextPrice);
-    SetShown(trueSpeedUpgradeImage.get(), false);
+    if (TextLabel* label = speedUpgradeText.get()) label->SetText(shown.levelText);
+    if (TextLabel* label = speedIncreasePrice.get()) label->SetText(shown.nextPrice);
+    scene::SetShown(trueSpeedUpgradeImage.get(), false);
     SetCardLook(helperSpeedUpgrade, Look::Buyable);
 }
 
 void GameManager::ShowTopSpeedLevel() {
     if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(kTopWalkingSpeed);
     if (TextLabel* label = speedUpgradeText.get()) label->SetEnabled(false);
-    SetShown(trueSpeedUpgradeImage.get(), true);
+    scene::SetShown(trueSpeedUpgradeImage.get(), true);
     SetCardLook(helperSpeedUpgrade, Look::SoldOut);
 }
 
 void GameManager::SelectStaffTab() {
-    SetShown(staffMiniPanel.get(), true);
-    SetShown(upgradeMiniPanel.get(), false);
-    SetImageColour(staffButton.get(), kBright);
-    SetImageColour(upgradeButton.get(), kDimmed);
+    scene::SetShown(staffMiniPanel.get(), true);
+    scene::SetShown(upgradeMiniPanel.get(), false);
+    scene::SetImageColour(staffButton.get(), kBright);
+    scene::SetImageColour(upgradeButton.get(), kDimmed);
 }
 
 // ---- Creation step ----
@@ -230,19 +188,19 @@ void GameManager::RestoreHelperCard() {
 
 void GameManager::RestoreUpgradeArea() {
     if (Prefs::GetInt(keys::CashierTutorial) == 2) {
-        ShowAtScale(UpgradeArea.get(), 1.0f);
+        scene::ShowAtScale(UpgradeArea.get(), 1.0f);
         return;
     }
-    SetShown(UpgradeArea.get(), false);
+    scene::SetShown(UpgradeArea.get(), false);
 }
 
 void GameManager::RestoreCashier() {
     if (Prefs::GetInt(keys::AutoCashier) == 1) {
-        SetShown(cahierObject.get(), true);
+        scene::SetShown(cahierObject.get(), true);
         SetCardLook(cashierUpgrade, Look::SoldOut);
         return;
     }
-    SetShown(cahierObject.get(), false);
+    scene::SetShown(cahierObject.get(), false);
 }
 
 // ---- First-frame step ----
@@ -268,7 +226,7 @@ void GameManager::RestoreComputers() {
     ReportCountBeyondScene(keys::ComputerCount, computers, computerInstatiatePos.size(), "computer places");
     for (int i = 0; i < computers; ++i) {
         PlaceBoughtComputer(i);
-        SetShown(At(plusComputerObject, i), false);
+        scene::SetShown(scene::At(plusComputerObject, i), false);
         if (computers == areaOneCapacity)
             OfferLandPadOrNextComputerPad(i);
         else
@@ -277,7 +235,7 @@ void GameManager::RestoreComputers() {
 }
 
 void GameManager::PlaceBoughtComputer(int index) {
-    GameObject* place = At(computerInstatiatePos, index);
+    GameObject* place = scene::At(computerInstatiatePos, index);
     GameObject* original = computerInstantiate.get();
     if (!place || !original) return;
     const Vec3 position = place->transform.position();
@@ -288,11 +246,11 @@ void GameManager::PlaceBoughtComputer(int index) {
 }
 
 void GameManager::OfferNextComputerPad(int index) {
-    if (index + 1 < Count(plusComputerObject)) {
-        ShowAtScale(At(plusComputerObject, index + 1), kComputerPadScale);
+    if (index + 1 < scene::Count(plusComputerObject)) {
+        scene::ShowAtScale(scene::At(plusComputerObject, index + 1), kComputerPadScale);
         return;
     }
-    SetShown(At(plusComputerObject, Count(plusComputerObject) - 1), false);
+    scene::SetShown(scene::At(plusComputerObject, scene::Count(plusComputerObject) - 1), false);
 }
 
 // Area one is full: the next piece of land is on offer; once all land is
@@ -300,15 +258,15 @@ void GameManager::OfferNextComputerPad(int index) {
 void GameManager::OfferLandPadOrNextComputerPad(int index) {
     const int land = Prefs::GetInt(keys::LandCount);
     GameObject* landPad = nullptr;
-    if (land < Count(plusLandObject)) {
-        landPad = At(plusLandObject, land);
-        ShowAtScale(landPad, kLandPadScale);
+    if (land < scene::Count(plusLandObject)) {
+        landPad = scene::At(plusLandObject, land);
+        scene::ShowAtScale(landPad, kLandPadScale);
     } else {
-        landPad = At(plusLandObject, land - 1);
+        landPad = scene::At(plusLandObject, land - 1);
     }
     const bool landOnOffer = landPad && landPad->activeSelf();
-    if (!landOnOffer && index + 1 < Count(plusComputerObject))
-        ShowAtScale(At(plusComputerObject, index + 1), kComputerPadScale);
+    if (!landOnOffer && index + 1 < scene::Count(plusComputerObject))
+        scene::ShowAtScale(scene::At(plusComputerObject, index + 1), kComputerPadScale);
 }
 
 void GameManager::RestoreLand() {
@@ -316,20 +274,20 @@ void GameManager::RestoreLand() {
     if (land <= 0) return;
     ReportCountBeyondScene(keys::LandCount, land, plusLandObject.size(), "land pads");
     ReportCountBeyondScene(keys::LandCount, land, LandObject.size(), "land pieces");
-    SetShown(movableWallStatic.get(), false);
+    scene::SetShown(movableWallStatic.get(), false);
     for (int i = 0; i < land; ++i) {
-        SetShown(At(plusLandObject, i), false);
-        ShowAtScale(At(LandObject, i), 1.0f);
+        scene::SetShown(scene::At(plusLandObject, i), false);
+        scene::ShowAtScale(scene::At(LandObject, i), 1.0f);
     }
     // Once some land is bought, the next piece stays on offer, as it does in
     // play (where the bought pad keeps selling the next piece). Without this
     // a restart beyond area one would never offer the rest of the land.
-    if (land < Count(plusLandObject)) ShowAtScale(At(plusLandObject, land), kLandPadScale);
+    if (land < scene::Count(plusLandObject)) scene::ShowAtScale(scene::At(plusLandObject, land), kLandPadScale);
 }
 
 void GameManager::RestoreSpeedCard() {
     if (Prefs::GetInt(keys::AutoHelper) == 0) {
-        SetText(speedUpgradeText.get(), "0");
+        if (TextLabel* label = speedUpgradeText.get()) label->SetText("0");
         SetCardLook(helperSpeedUpgrade, Look::Locked);
     }
     const int level = Prefs::GetInt(keys::HelperSpeed);

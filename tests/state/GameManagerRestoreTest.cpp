@@ -424,7 +424,7 @@ TEST(GameManagerRestore, ACardMissingAPieceIsNamedAndTheRestOfItsLookApplies) {
     EXPECT_EQ(world.scene().Find("Frame/Card/IconHolder/Icon")->GetComponent<Image>()->color, kHalfGrey);
     const auto& lines = world.services().Get<LogService>().lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "error: Frame/Card: the upgrade card has no child 2 (buy button)");
+    EXPECT_EQ(lines.front(), "error: Frame/Card: has no child 2 (buy button)");
 }
 
 TEST(GameManagerRestore, AMinimalSceneWithoutStaffOrCardsRestoresWithoutFault) {
