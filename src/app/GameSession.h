@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayRecorder.h"
 #include "platform/loop/World.h"
 
 namespace lc {
@@ -26,9 +27,12 @@ public:
 
     World& world() { return world_; }
     const Options& options() const { return options_; }
+    // The length of the next frame: the recorded one when the input script
+    // is a replay, `paced` otherwise.
+    float FrameSeconds(float paced) const;
     // Feeds the input script's due events, then runs one frame.
     void Frame(float seconds);
-    // --seconds of game time have run.
+    // --seconds of game time have run, or every frame of a replay.
     bool finished() const;
     // Writes --dump-state, if asked.
     void Finish();
@@ -38,8 +42,10 @@ public:
 
 private:
     Options options_;
+    // Before the World, which it listens to: it goes after it.
+    std::unique_ptr<ReplayRecorder> recorder_;
     World world_;
-    std::optional<InputScript> script_;
+    std::optional<ReplayFile> script_;
 };
 
 }  // namespace lc

@@ -18,6 +18,7 @@ struct Options {
     std::vector<std::pair<std::string, int>> sets;  // written to the store before the scene loads
     std::uint64_t seed = 1;
     std::string inputScript;
+    std::string record;  // replay file written as the run goes
     std::string dumpState;
     std::string screenshot;
     std::string platform = "desktop";

@@ -23,7 +23,7 @@ void CatchStopSignals() {
 
 int RunHeadless(lc::GameSession& session) {
     CatchStopSignals();
-    while (!session.finished() && !gStop) session.Frame(lc::Clock::kHeadlessFrame);
+    while (!session.finished() && !gStop) session.Frame(session.FrameSeconds(lc::Clock::kHeadlessFrame));
     session.Finish();
     return 0;
 }
@@ -54,7 +54,7 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
             dt = dt <= 0.0f ? lc::Clock::kHeadlessFrame : std::min(dt, 0.1f);
         }
         last = frameStart;
-        session.Frame(dt);
+        session.Frame(session.FrameSeconds(dt));
         display.Render(world);
         if (session.finished()) break;
         const int fps = world.services().Get<lc::ApplicationService>().targetFrameRate;

@@ -19,26 +19,43 @@ bool InputService::IsNow(const Moment& m) {
     return c.inFixedStep ? m.step == c.fixedStepCount : m.frame == c.frameCount;
 }
 
-void InputService::KeyDown(std::string_view key) { keys_.insert(std::string(key)); }
-void InputService::KeyUp(std::string_view key) { keys_.erase(std::string(key)); }
+void InputService::Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const {
+    if (listener_) listener_(InputFeed{kind, key, position});
+}
+
+void InputService::KeyDown(std::string_view key) {
+    Tell(InputFeed::Kind::KeyDown, key, position_);
+    keys_.insert(std::string(key));
+}
+
+void InputService::KeyUp(std::string_view key) {
+    Tell(InputFeed::Kind::KeyUp, key, position_);
+    keys_.erase(std::string(key));
+}
 
 void InputService::PointerDown(const Vec2& p) {
+    Tell(InputFeed::Kind::PointerDown, {}, p);
     position_ = p;
     if (held_) return;
     held_ = true;
     down_ = Upcoming();
 }
 
-void InputService::PointerMove(const Vec2& p) { position_ = p; }
+void InputService::PointerMove(const Vec2& p) {
+    Tell(InputFeed::Kind::PointerMove, {}, p);
+    position_ = p;
+}
 
 void InputService::PointerUp() {
+    Tell(InputFeed::Kind::PointerUp, {}, position_);
     if (!held_) return;
     held_ = false;
     up_ = Upcoming();
 }
 
 void InputService::ReleaseAll() {
-    keys_.clear();
+    // Told as one key-up per held key, so that a listener can play it back.
+    while (!keys_.empty()) KeyUp(std::string(*keys_.begin()));
     PointerUp();
 }
 

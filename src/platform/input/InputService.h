@@ -6,6 +6,7 @@
 // first physics step after the event: a frame that runs no physics step does
 // not swallow a touch-down.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +16,21 @@
 
 namespace lc {
 
+// One call of the feeding side, as a recorder hears it.
+struct InputFeed {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    Kind kind = Kind::KeyDown;
+    std::string_view key;  // for the key kinds
+    Vec2 position{0.0f};   // for PointerDown and PointerMove
+};
+
 class InputService {
 public:
     static std::unique_ptr<InputService> CreateDefault() { return std::make_unique<InputService>(); }
+
+    // Hears every feeding call in the order it comes, whatever the backend
+    // (a replay recorder writes them down); empty to stop listening.
+    void SetFeedListener(std::function<void(const InputFeed&)> listener) { listener_ = std::move(listener); }
 
     // Feeding. Key names: "Left", "Right", "Up", "Down", "A", "D", "W", "S", ...
     void KeyDown(std::string_view key);
@@ -45,6 +58,8 @@ private:
     };
     static Moment Upcoming();
     static bool IsNow(const Moment& m);
+    void Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const;
+    std::function<void(const InputFeed&)> listener_;
     std::unordered_set<std::string> keys_;
     Vec2 position_{0.0f};
     bool held_ = false;
