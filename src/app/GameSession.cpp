@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "app/StateDump.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -60,6 +61,18 @@ GameSession::GameSession(const Options& options) : options_(options) {
         }
         recorder_->Listen(world_.services().Get<InputService>());
     }
+    if (options.headless && !options.quiet) {
+        progress_ = std::make_unique<ProgressLines>(world_, std::cout);
+        progress_->Listen();
+    }
+    if (!options.timeline.empty()) {
+        try {
+            timeline_ = std::make_unique<Timeline>(world_, options.timeline);
+        } catch (const std::runtime_error& e) {
+            throw StartupError(e.what());
+        }
+        timeline_->Listen();
+    }
     PrefStore& store = world_.services().Get<PrefStore>();
     for (const auto& [key, value] : options.sets) store.SetInt(key, value);
     try {
@@ -81,6 +94,7 @@ void GameSession::Frame(float seconds) {
     }
     if (recorder_) recorder_->Frame(frameEnd, seconds);
     world_.Step(seconds);
+    if (timeline_) timeline_->AfterFrame();
 }
 
 bool GameSession::finished() const {
@@ -92,6 +106,7 @@ bool GameSession::finished() const {
 void GameSession::Finish() {
     try {
         if (recorder_) recorder_->Finish();
+        if (timeline_) timeline_->Finish();
         if (options_.dumpState.empty()) return;
         WriteStateDump(world_, options_.dumpState);
     } catch (const std::runtime_error& e) {

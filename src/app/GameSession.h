@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/progress/ProgressLines.h"
+#include "app/progress/Timeline.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayRecorder.h"
 #include "platform/loop/World.h"
@@ -42,8 +44,10 @@ public:
 
 private:
     Options options_;
-    // Before the World, which it listens to: it goes after it.
+    // Before the World, which they listen to: they go after it.
     std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ProgressLines> progress_;
+    std::unique_ptr<Timeline> timeline_;
     World world_;
     std::optional<ReplayFile> script_;
 };

@@ -19,6 +19,8 @@ struct Options {
     std::uint64_t seed = 1;
     std::string inputScript;
     std::string record;  // replay file written as the run goes
+    std::string timeline;  // JSON lines of the run's seconds and events
+    bool quiet = false;    // no progress lines
     std::string dumpState;
     std::string screenshot;
     std::string platform = "desktop";
