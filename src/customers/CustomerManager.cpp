@@ -2,7 +2,7 @@
 
 namespace lc {
 
-CustomerManager* CustomerManager::instance = nullptr;
+InstanceSlot<CustomerManager> CustomerManager::instance;
 
 void CustomerManager::Describe(Fields<CustomerManager>& f) {
     f.field("customers", &CustomerManager::customers);

@@ -4,6 +4,7 @@
 // slots and the count of customers who have not paid yet.
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/sceneio/Registry.h"
 
@@ -13,7 +14,7 @@ class CustomerNavmesh;
 
 class CustomerManager : public Component {
 public:
-    static CustomerManager* instance;
+    static InstanceSlot<CustomerManager> instance;
     static void Describe(Fields<CustomerManager>& f);
 
     std::vector<Ref<GameObject>> customers;  // templates

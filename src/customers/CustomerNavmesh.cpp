@@ -7,7 +7,7 @@
 
 namespace lc {
 
-CustomerNavmesh* CustomerNavmesh::instance = nullptr;
+InstanceSlot<CustomerNavmesh> CustomerNavmesh::instance;
 
 // The template decides the look; everything else a customer holds is worked
 // out as it walks through the cafe.

@@ -5,6 +5,7 @@
 // standing at 0) and a capsule volume it meets doors, the player and the
 // exit with. Children: 2 the cash bundle, 3 the timer display, 4 the status
 // marker, 5 the start prompt.
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 
 namespace lc {
@@ -45,8 +46,8 @@ private:
     // It holds a seat.
     bool reservedForPC = false;
     // The seat manager and the arrivals manager, taken in its first frame.
-    ComputerManagement* cm = nullptr;
-    CustomerManager* custm = nullptr;
+    Ref<ComputerManagement> cm;
+    Ref<CustomerManager> custm;
 
 public:
     // The computer of its seat.
@@ -69,7 +70,7 @@ public:
     // Its pay slot at the desk.
     int CashWaitingId = 0;
     // The customer that started last; nothing reads it.
-    static CustomerNavmesh* instance;
+    static InstanceSlot<CustomerNavmesh> instance;
     // Copied from the arrivals manager in its first frame: the desk spot
     // (nothing reads it) and the exit spot.
     Ref<GameObject> customerCashierTablePos;
