@@ -82,6 +82,10 @@ public:
     // look at what it rebuilt.
     void Start() override;
 
+    // A coin flies from the desk's money point to the score counter, with its
+    // sound; it carries no value of its own.
+    void CoinDestinationPlay();
+
 private:
     // How an upgrade card looks: open for sale, not for sale yet, or bought
     // up to its last level.
