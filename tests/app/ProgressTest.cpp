@@ -11,7 +11,7 @@
 #include "app/progress/Timeline.h"
 #include "customers/ComputerManagement.h"
 #include "platform/loop/World.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/PrefStore.h"
 #include "state/GameEvents.h"
 

@@ -5,7 +5,7 @@
 #include "customers/ComputerManagement.h"
 #include "platform/loop/World.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 
 namespace lc {
 

@@ -6,7 +6,7 @@
 
 #include "platform/loop/World.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 
 namespace lc {
 
