@@ -12,6 +12,7 @@
 #include "presentation/Camera_Follow.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -53,6 +54,7 @@ void StartReturn(Tutorial& board) { StartRoutine(board.gameObject(), BackTOPosit
 
 void CustomerNavmesh::FirstCustomerPrompt() {
     Prefs::SetInt(keys::FirstCustomerTutorial, 1);
+    GameEvents::Of(*this).Prompt("FirstCustomer");
     StopPlayerAndCamera();
     Tutorial* board = Tutorial::instance;
     Camera* camera = Camera::main();

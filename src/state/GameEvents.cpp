@@ -2,7 +2,12 @@
 
 #include <utility>
 
+#include "platform/loop/World.h"
+#include "platform/scene/Component.h"
+
 namespace lc {
+
+GameEvents& GameEvents::Of(const Component& poster) { return poster.world().services().Get<GameEvents>(); }
 
 void GameEvents::Purchase(std::string what, int price, int scoreChange) {
     Post({GameEvent::Kind::Purchase, std::move(what), price, scoreChange});

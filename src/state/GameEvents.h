@@ -24,11 +24,16 @@ struct GameEvent {
     int scoreChange = 0;  // what this event does to the saved score, at once
 };
 
+class Component;
+
 class GameEvents {
 public:
     static std::unique_ptr<GameEvents> CreateDefault() { return std::make_unique<GameEvents>(); }
+    // The sink of the World `poster` lives in.
+    static GameEvents& Of(const Component& poster);
 
-    // The game's posting calls, one line at each place where it happens.
+    // The game's posting calls, one line at each place where it happens,
+    // right after the saved score is written when it changes.
     void Purchase(std::string what, int price, int scoreChange);
     void Prompt(std::string what);
     void Payment(int amount, int scoreChange);
