@@ -73,6 +73,10 @@ GameSession::GameSession(const Options& options) : options_(options) {
         }
         timeline_->Listen();
     }
+    if (options.check) {
+        checker_ = std::make_unique<InvariantChecker>(world_, InvariantChecker::CafeRules());
+        checker_->Listen();
+    }
     PrefStore& store = world_.services().Get<PrefStore>();
     for (const auto& [key, value] : options.sets) store.SetInt(key, value);
     try {
@@ -95,9 +99,11 @@ void GameSession::Frame(float seconds) {
     if (recorder_) recorder_->Frame(frameEnd, seconds);
     world_.Step(seconds);
     if (timeline_) timeline_->AfterFrame();
+    if (checker_ && !checkFailure_) checkFailure_ = checker_->AfterFrame();
 }
 
 bool GameSession::finished() const {
+    if (checkFailure_) return true;
     if (script_ && script_->framesDone()) return true;
     // Half a frame of slack: --seconds 2 ends after exactly 120 frames.
     return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/check/InvariantChecker.h"
 #include "app/progress/ProgressLines.h"
 #include "app/progress/Timeline.h"
 #include "app/replay/ReplayFile.h"
@@ -34,8 +35,11 @@ public:
     float FrameSeconds(float paced) const;
     // Feeds the input script's due events, then runs one frame.
     void Frame(float seconds);
-    // --seconds of game time have run, or every frame of a replay.
+    // --seconds of game time have run, every frame of a replay, or a rule of
+    // --check broke.
     bool finished() const;
+    // The rule of --check that broke, if one did.
+    const std::optional<InvariantFailure>& checkFailure() const { return checkFailure_; }
     // Writes --dump-state, if asked.
     void Finish();
 
@@ -48,6 +52,8 @@ private:
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ProgressLines> progress_;
     std::unique_ptr<Timeline> timeline_;
+    std::unique_ptr<InvariantChecker> checker_;
+    std::optional<InvariantFailure> checkFailure_;
     World world_;
     std::optional<ReplayFile> script_;
 };

@@ -72,6 +72,7 @@ TEST(Replay, AWindowStyleRunReplaysHeadlessIntoTheSameDump) {
     recorded.inputScript = dir / "walk.txt";
     recorded.record = dir / "replay.txt";
     recorded.dumpState = dir / "recorded.json";
+    recorded.check = true;
     {
         GameSession session(recorded);
         InputService& input = session.world().services().Get<InputService>();
@@ -87,6 +88,7 @@ TEST(Replay, AWindowStyleRunReplaysHeadlessIntoTheSameDump) {
             if (i == 450) input.ReleaseAll();
             session.Frame(session.FrameSeconds(WindowFrame(i)));
         }
+        ASSERT_FALSE(session.checkFailure()) << session.checkFailure()->Message();
         session.Finish();
     }
     const std::string replay = ReadFile(dir / "replay.txt");
@@ -95,7 +97,7 @@ TEST(Replay, AWindowStyleRunReplaysHeadlessIntoTheSameDump) {
 
     // Replayed headless without --seed: the file brings it.
     std::string output;
-    ASSERT_EQ(RunGame("--headless --save " + (dir / "replayed.db") + " --input-script " + (dir / "replay.txt") +
+    ASSERT_EQ(RunGame("--headless --check --save " + (dir / "replayed.db") + " --input-script " + (dir / "replay.txt") +
                           " --dump-state " + (dir / "replayed.json"),
                       &output),
               0)
