@@ -93,6 +93,10 @@ struct BodySlot : PhysicsSlot {
     // The object's pose as read after the body last wrote it; anything else
     // means code moved the object.
     WorldPose written;
+    // The object's pose at the last step and the transform version it was
+    // read at: a body at rest reads nothing again.
+    WorldPose readPose;
+    std::uint64_t readVersion = 0;
     bool active = false;
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;

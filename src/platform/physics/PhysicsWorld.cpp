@@ -356,7 +356,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
         changed = true;
         ++layoutChanges_;
     }
-    const bool samePose = pose == s.pose;
+    const bool samePose = sameChain || pose == s.pose;
     if (changed || !samePose) {
         if (!samePose) ++layoutChanges_;
         s.pose = pose;
@@ -374,6 +374,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
 }
 
 void PhysicsWorld::SyncColliders() {
+    const Transform::ReadPass pass;
     for (std::size_t i = 0; i < activeColliders_.size(); ++i) SyncCollider(*activeColliders_[i]);
     queryPosesFresh_ = true;
 }
@@ -622,7 +623,12 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
         body.setAngularVelocity(body.getAngularVelocity() * angular);
     }
 
-    const WorldPose pose = PoseOf(b.owner->transform);
+    const std::uint64_t version = b.owner->transform.version();
+    if (version != b.readVersion) {
+        b.readPose = PoseOf(b.owner->transform);
+        b.readVersion = version;
+    }
+    const WorldPose& pose = b.readPose;
     if (b.kinematic) {
         body.setWorldTransform(bullet::ToBt(pose.position, glm::normalize(pose.rotation)));
         b.written = pose;
@@ -636,6 +642,7 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
 }
 
 void PhysicsWorld::SyncBodies(float stepSeconds) {
+    const Transform::ReadPass pass;
     for (std::size_t i = 0; i < activeBodies_.size(); ++i) SyncBody(*activeBodies_[i], stepSeconds);
 }
 

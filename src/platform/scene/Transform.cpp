@@ -16,6 +16,11 @@ std::uint64_t gLastVersion = 0;
 
 std::uint64_t NextVersion() { return ++gLastVersion; }
 
+// The read pass open now (0: none), and how many are nested in it.
+std::uint64_t gPass = 0;
+std::uint64_t gLastPass = 0;
+int gPassDepth = 0;
+
 // Bits, not values: -0 and 0 differ, and a NaN equals itself.
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -36,7 +41,17 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
+Transform::ReadPass::ReadPass() {
+    if (gPassDepth++ == 0) gPass = ++gLastPass;
+}
+
+Transform::ReadPass::~ReadPass() {
+    if (--gPassDepth == 0) gPass = 0;
+}
+
 std::uint64_t Transform::version() const {
+    if (gPass != 0 && checkedInPass_ == gPass) return chainVersion_;
+    checkedInPass_ = gPass;
     const Transform* p = parent();
     if (p != seenParent_ || !SameBits(localPosition, seenPosition_) || !SameBits(localRotation, seenRotation_) ||
         !SameBits(localScale, seenScale_)) {

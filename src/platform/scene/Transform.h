@@ -32,6 +32,17 @@ public:
     // the object moved to another parent. Equal numbers mean an equal pose.
     std::uint64_t version() const;
 
+    // While one lives, version() looks at each transform once and gives the
+    // same answer after that: for a system that reads many transforms in a
+    // row, sharing parents, and writes none of them meanwhile.
+    class ReadPass {
+    public:
+        ReadPass();
+        ~ReadPass();
+        ReadPass(const ReadPass&) = delete;
+        ReadPass& operator=(const ReadPass&) = delete;
+    };
+
     Vec3 position() const;
     void SetPosition(const Vec3& world);
     Quat rotation() const;
@@ -76,6 +87,7 @@ private:
     mutable const Transform* seenParent_ = nullptr;
     mutable std::uint64_t ownVersion_;
     mutable std::uint64_t chainVersion_ = 0;  // version() as of its last call
+    mutable std::uint64_t checkedInPass_ = 0;
     mutable WorldCache world_;
 };
 
