@@ -1,7 +1,7 @@
 #include "customers/CustomerManager.h"
 
 #include "customers/CashCollectFromCustomer.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/RandomService.h"
 #include "platform/routine/Routine.h"
@@ -12,7 +12,7 @@
 
 namespace lc {
 
-CustomerManager* CustomerManager::instance = nullptr;
+InstanceSlot<CustomerManager> CustomerManager::instance;
 
 void CustomerManager::Describe(Fields<CustomerManager>& f) {
     f.field("customers", &CustomerManager::customers);

@@ -9,6 +9,7 @@
 // never while a customer already waits for a seat.
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 
@@ -21,7 +22,7 @@ class CashCollectFromCustomer;
 
 class CustomerManager : public Component {
 public:
-    static CustomerManager* instance;
+    static InstanceSlot<CustomerManager> instance;
     static void Describe(Fields<CustomerManager>& f);
 
     std::vector<Ref<GameObject>> customers;  // templates

@@ -7,7 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -18,7 +18,7 @@
 
 namespace lc {
 
-CustomerNavmesh* CustomerNavmesh::instance = nullptr;
+InstanceSlot<CustomerNavmesh> CustomerNavmesh::instance;
 
 // The template decides the look; everything else a customer holds is worked
 // out as it walks through the cafe.

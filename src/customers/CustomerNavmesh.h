@@ -5,6 +5,7 @@
 // standing at 0) and a capsule volume it meets doors, the player and the
 // exit with. Children: 2 the cash bundle, 3 the timer display, 4 the status
 // marker, 5 the start prompt.
+#include "platform/loop/InstanceSlot.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
@@ -71,7 +72,7 @@ public:
     // Its pay slot at the desk.
     int CashWaitingId = 0;
     // The customer that started last; nothing reads it.
-    static CustomerNavmesh* instance;
+    static InstanceSlot<CustomerNavmesh> instance;
     // Copied from the arrivals manager in its first frame: the desk spot
     // (nothing reads it) and the exit spot.
     Ref<GameObject> customerCashierTablePos;

@@ -2,7 +2,7 @@
 // first customer to sit down, and the first to reach the desk.
 #include "customers/CustomerNavmesh.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/routine/Routine.h"

@@ -8,7 +8,7 @@
 #include "customers/CustomerNavmesh.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

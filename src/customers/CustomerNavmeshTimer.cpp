@@ -9,7 +9,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/RandomService.h"
 #include "platform/render/SpriteRenderer.h"

@@ -14,10 +14,11 @@
 // and after every frame update the blend step (walking or standing).
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/Registry.h"
-#include "state/StartOrder.h"
+#include "startup/StartOrder.h"
 
 namespace lc {
 
@@ -48,7 +49,7 @@ public:
     Ref<Animator> PlayerAnimator;
     bool isManager = false;
     bool isCashier = false;
-    static Controller_Player* instance;
+    static InstanceSlot<Controller_Player> instance;
     // True while frozen: the panel, a customer's timer start or a prompt holds
     // the character still.
     bool isMovement = false;

@@ -1,5 +1,5 @@
 #include "customers/ComputerPrice.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/TextLabel.h"

@@ -4,9 +4,10 @@
 // collider and marker, and the camera position a running prompt flies back
 // to. The first-run stage and every one-time camera prompt work on it
 // through Tutorial::instance.
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "state/StartOrder.h"
+#include "startup/StartOrder.h"
 
 namespace lc {
 
@@ -46,7 +47,7 @@ public:
     Vec3 temp{0.0f};
     // The pointer that shows with every prompt text.
     Ref<GameObject> tutorialArrow;
-    static Tutorial* instance;
+    static InstanceSlot<Tutorial> instance;
     // Carries the desk's box collider, switched on by the first-payment
     // prompt (and at start once that prompt has run).
     Ref<GameObject> tutorialCashCollider;

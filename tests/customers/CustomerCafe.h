@@ -15,7 +15,7 @@
 #include "customers/CustomerNavmesh.h"
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -24,7 +24,7 @@
 
 namespace lc::test {
 
-using Save = std::vector<std::pair<const char*, int>>;
+using Save = std::vector<std::pair<std::string_view, int>>;
 
 // A cafe past its first-run stage whose prompts have run, so that a test
 // sees customers without the tutorial's camera flights.
@@ -60,8 +60,8 @@ public:
     CustomerManager& arrivals() { return *CustomerManager::instance; }
     ComputerManagement& seats() { return *ComputerManagement::instance; }
     GameManager& game() { return *GameManager::instance; }
-    int Pref(const char* key) { return world.services().Get<PrefStore>().GetInt(key); }
-    void SetPref(const char* key, int value) { world.services().Get<PrefStore>().SetInt(key, value); }
+    int Pref(std::string_view key) { return world.services().Get<PrefStore>().GetInt(key); }
+    void SetPref(std::string_view key, int value) { world.services().Get<PrefStore>().SetInt(key, value); }
 
     // Every customer in the cafe now.
     std::vector<CustomerNavmesh*> Customers() {

@@ -238,15 +238,15 @@ void SqlitePrefStore::LoadValues() {
     if (rc != SQLITE_DONE) throw PrefStoreError(path_, "cannot read: " + Problem(db_));
 }
 
-int SqlitePrefStore::GetInt(const std::string& key) const {
+int SqlitePrefStore::GetInt(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
 
-void SqlitePrefStore::SetInt(const std::string& key, int value) {
+void SqlitePrefStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it == values_.end())
-        values_.emplace(key, value);
+        values_.emplace(std::string(key), value);
     else
         it->second = value;
 
@@ -256,13 +256,13 @@ void SqlitePrefStore::SetInt(const std::string& key, int value) {
     }
     // Earlier writes still wait for the disk: all of them go in one commit,
     // so the file never holds this value without those before it.
-    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(std::string(key));
     SavePending();
 }
 
 std::vector<std::pair<std::string, int>> SqlitePrefStore::All() const { return {values_.begin(), values_.end()}; }
 
-bool SqlitePrefStore::Save(const std::string& key, int value) {
+bool SqlitePrefStore::Save(std::string_view key, int value) {
     sqlite3_stmt* s = statements_->upsert;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(s, 2, value);
@@ -292,10 +292,10 @@ bool SqlitePrefStore::SavePending() {
     return true;
 }
 
-void SqlitePrefStore::NoteFailure(const std::string& key) {
+void SqlitePrefStore::NoteFailure(std::string_view key) {
     spdlog::error("{}: could not save \"{}\": {}; the game keeps it and tries again at the next change", path_, key,
                   lastWriteError_);
-    unsaved_.emplace(key);
+    unsaved_.emplace(std::string(key));
 }
 
 void SqlitePrefStore::NoteRecovery() {
