@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "customers/CashCollectFromCustomer.h"
+#include "customers/Computer.h"
 #include "customers/ComputerManagement.h"
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
