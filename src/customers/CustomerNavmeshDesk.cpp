@@ -74,7 +74,6 @@ void CustomerNavmesh::DeskArrival() {
         board->isCashierDirection = true;
     }
     Prefs::SetInt(keys::CashierTutorial, 1);
-    GameEvents::Of(*this).Prompt("FirstPayment");
     TurnAtDesk(&CustomerNavmesh::FirstPaymentPrompt);
 }
 
