@@ -135,25 +135,28 @@ TEST(PlayTimer, PlayLastsThreeSecondsUntilTheScoreHasPassed500ThenFiveToNine) {
                 group.emplace_back(cafe.LetIn());
                 cafe.world.RunFrames(1);
             }
-            for (auto& c : group) {
-                ASSERT_TRUE(cafe.RunUntil([&] { return c->customerCashierTable; }, 20));
-                c->HelperStartTimer();
-            }
-            // Their play times overlap: each is timed from the frame its own
-            // play began to the frame it ended.
+            // Each is started as it sits down, and timed from the frame its
+            // own play began to the frame it ended.
             std::vector<double> began(group.size(), -1), ended(group.size(), -1);
-            for (int f = 0; f < 60 * 14; ++f) {
+            std::vector<int> length(group.size(), 0);
+            for (int f = 0; f < 60 * 40; ++f) {
                 cafe.world.RunFrames(1);
                 for (std::size_t i = 0; i < group.size(); ++i) {
-                    if (began[i] < 0 && group[i]->playing()) began[i] = cafe.now();
-                    if (ended[i] < 0 && group[i]->cashCollect) ended[i] = cafe.now();
+                    CustomerNavmesh* c = group[i].get();
+                    if (!c) continue;
+                    if (c->customerCashierTable && !c->isPlayerDetectForTimer) c->HelperStartTimer();
+                    if (began[i] < 0 && c->playing()) began[i] = cafe.now();
+                    if (ended[i] < 0 && c->cashCollect) {
+                        ended[i] = cafe.now();
+                        length[i] = c->pcTimer;
+                    }
                 }
             }
             for (std::size_t i = 0; i < group.size(); ++i) {
                 ASSERT_GE(began[i], 0);
                 ASSERT_GE(ended[i], 0);
-                EXPECT_NEAR(ended[i] - began[i], group[i]->pcTimer, 2 * kFrame);
-                lengths.insert(group[i]->pcTimer);
+                EXPECT_NEAR(ended[i] - began[i], length[i], 2 * kFrame);
+                lengths.insert(length[i]);
             }
             ASSERT_TRUE(cafe.RunUntil([&] { return cafe.Customers().empty(); }, 60)) << "all served and gone";
         }
