@@ -33,7 +33,7 @@ Ref<CustomerNavmesh> Seated(CustomerCafe& cafe) {
 
 // Puts the player right beside a customer, so that their volumes meet at the
 // next physics step.
-void PlayerBeside(CustomerCafe& cafe, const CustomerNavmesh& c) {
+void PlayerBeside(const CustomerNavmesh& c) {
     GameObject& player = Controller_Player::instance->gameObject();
     player.transform.SetPosition(c.transform().position() + Vec3(0.7f, 0, 0));
 }
@@ -54,7 +54,7 @@ TEST(PlayTimer, ThePlayersTouchHoldsThePlayerForTwoAndAHalfSecondsThenThePlayRun
     Controller_Player& player = *Controller_Player::instance;
     AudioSource& sound = *cafe.game().startTimerAudioSource;
     const int soundsBefore = sound.playCount();
-    PlayerBeside(cafe, *c);
+    PlayerBeside(*c);
     ASSERT_TRUE(cafe.RunUntil([&] { return c->isPlayerDetectForTimer; }, 0.1));
     const double touched = cafe.now();
     EXPECT_TRUE(c->isPlayer);
@@ -73,7 +73,7 @@ TEST(PlayTimer, ThePlayersTouchHoldsThePlayerForTwoAndAHalfSecondsThenThePlayRun
     GameObject& body = player.gameObject();
     body.transform.SetPosition(body.transform.position() + Vec3(3, 0, 0));
     cafe.world.RunFor(0.2);
-    PlayerBeside(cafe, *c);
+    PlayerBeside(*c);
     cafe.world.RunFor(0.2);
     EXPECT_FALSE(player.isMovement);
     EXPECT_EQ(cafe.world.services().Get<Haptics>().pulses().size(), 1u);
@@ -84,7 +84,7 @@ TEST(PlayTimer, TouchingACustomerOnItsWayToTheSeatDoesNothing) {
     Ref<CustomerNavmesh> c(cafe.LetIn());
     cafe.world.RunFor(1.0);
     ASSERT_FALSE(c->customerCashierTable);
-    PlayerBeside(cafe, *c);
+    PlayerBeside(*c);
     cafe.world.RunFor(0.1);
     EXPECT_FALSE(c->isPlayerDetectForTimer);
     EXPECT_FALSE(Controller_Player::instance->isMovement);
