@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/prefs/PrefStore.h"
+
 namespace lc {
 
 namespace {
@@ -84,6 +86,8 @@ void World::Step(float frameSeconds) {
     clock_.unscaledTime += frameSeconds;
     clock_.time += clock_.deltaTime;
     ++clock_.frameCount;
+    PrefStore& store = services_.Get<PrefStore>();
+    store.BeginFrame();
 
     scene_.RunPendingStarts();
     RunFixedSteps();
@@ -92,6 +96,7 @@ void World::Step(float frameSeconds) {
     EachSystem([this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     scene_.FlushDestroyed();
+    store.EndFrame();
 }
 
 void World::RunFrames(int frames) {
