@@ -104,6 +104,18 @@ public:
     CustomerNavmesh() = default;
     CustomerNavmesh(const CustomerNavmesh&) = default;
     ~CustomerNavmesh() override;
+
+    // Gives the waiting customer seat `i`, just freed or just bought, and
+    // sends it there. `generate` changes nothing.
+    void AssignNewPC(int i, bool generate);
+    // Its cash has been taken: it walks to the exit, and pays the score on
+    // its way out unless the automatic cashier has already taken its money.
+    void GetOut();
+
+private:
+    // Starts "Blend" at `from` and eases it to `to` over half a second.
+    void BlendChange(float from, float to);
+    void WalkOutPayment();
 };
 
 }  // namespace lc

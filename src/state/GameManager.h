@@ -80,6 +80,9 @@ public:
     // look at what it rebuilt.
     void Start() override;
 
+    // Launches a coin from the desk's money point to the score counter.
+    void CoinDestinationPlay();
+
 private:
     // How an upgrade card looks: open for sale, not for sale yet, or bought
     // up to its last level.
