@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace {
@@ -102,8 +102,8 @@ private:
 
 // The drain's pair of keys, a new value each write.
 void WriteLikeADrain(benchmark::State& state, lc::PrefStore& store, Pacer::Mode mode) {
-    const std::string score = lc::keys::Score;
-    const std::string price = lc::keys::ComputerBuyPrice;
+    const std::string score(lc::keys::Score);
+    const std::string price(lc::keys::ComputerBuyPrice);
     WriteTimes times(state);
     Pacer pacer(mode);
     int value = 0;
@@ -119,7 +119,7 @@ void WriteLikeADrain(benchmark::State& state, lc::PrefStore& store, Pacer::Mode 
 
 std::unique_ptr<lc::SqlitePrefStore> FilledStore(const ScratchFolder& dir) {
     auto store = lc::SqlitePrefStore::Open(dir.File("prefs.db"));
-    for (const char* key : lc::keys::All) store->SetInt(key, 1);
+    for (std::string_view key : lc::keys::All) store->SetInt(key, 1);
     return store;
 }
 
@@ -185,9 +185,9 @@ void BM_SqliteNoFileFloorPaced(benchmark::State& state) {
     Pacer pacer(state.range(0) ? Pacer::kBusy : Pacer::kIdle);
     int value = 0;
     for (auto _ : state) {
-        const char* key = (value & 1) ? lc::keys::ComputerBuyPrice : lc::keys::Score;
+        const std::string_view key = (value & 1) ? lc::keys::ComputerBuyPrice : lc::keys::Score;
         const auto start = Clock::now();
-        sqlite3_bind_text(upsert, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert, 2, ++value);
         benchmark::DoNotOptimize(sqlite3_step(upsert));
         sqlite3_reset(upsert);
@@ -209,7 +209,7 @@ void BM_SqliteRead(benchmark::State& state) {
     ScratchFolder dir;
     if (!dir.ok()) return state.SkipWithError("no scratch folder");
     auto store = FilledStore(dir);
-    const std::string score = lc::keys::Score;
+    const std::string score(lc::keys::Score);
     for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(score));
 }
 BENCHMARK(BM_SqliteRead);

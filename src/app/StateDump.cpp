@@ -8,7 +8,7 @@
 
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace lc {
@@ -39,7 +39,7 @@ void DumpTree(const GameObject& o, ordered& out) {
 std::string DumpState(World& world) {
     ordered prefs = ordered::object();
     PrefStore& store = world.services().Get<PrefStore>();
-    for (const char* key : keys::All) prefs[key] = store.GetInt(key);
+    for (std::string_view key : keys::All) prefs[std::string(key)] = store.GetInt(key);
     for (const auto& [key, value] : store.All())
         if (!prefs.contains(key)) prefs[key] = value;
 

@@ -4,7 +4,7 @@
 
 namespace lc {
 
-Computer* Computer::instance = nullptr;
+InstanceSlot<Computer> Computer::instance;
 
 void Computer::Describe(Fields<Computer>& f) {
     f.field("ComId", &Computer::ComId);

@@ -1,5 +1,6 @@
 #pragma once
 // One computer of the cafe: its seat number and its screen.
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/sceneio/Registry.h"
 
@@ -8,7 +9,7 @@ namespace lc {
 class Computer : public Component {
 public:
     // The most recently created computer; nothing reads it.
-    static Computer* instance;
+    static InstanceSlot<Computer> instance;
     static void Describe(Fields<Computer>& f);
 
     int ComId = 0;  // seat number, 1-based: child index under the seat manager + 1

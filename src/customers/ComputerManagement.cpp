@@ -5,7 +5,7 @@
 
 namespace lc {
 
-ComputerManagement* ComputerManagement::instance = nullptr;
+InstanceSlot<ComputerManagement> ComputerManagement::instance;
 
 void ComputerManagement::Describe(Fields<ComputerManagement>& f) {
     f.field("PcPos", &ComputerManagement::PcPos);

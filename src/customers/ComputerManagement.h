@@ -3,16 +3,17 @@
 // seat i is child i, seat spot PcPos[i] and flag ReservedComputer[i].
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/sceneio/Registry.h"
-#include "state/StartOrder.h"
+#include "startup/StartOrder.h"
 
 namespace lc {
 
 class ComputerManagement : public Component {
 public:
     static constexpr int kStartOrder = start_order::kComputerManagement;
-    static ComputerManagement* instance;
+    static InstanceSlot<ComputerManagement> instance;
     static void Describe(Fields<ComputerManagement>& f);
 
     std::vector<Ref<GameObject>> PcPos;

@@ -5,7 +5,10 @@
 // standing at 0) and a capsule volume it meets doors, the player and the
 // exit with. Children: 2 the cash bundle, 3 the timer display, 4 the status
 // marker, 5 the start prompt.
+#include "platform/loop/InstanceSlot.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace lc {
 
@@ -45,8 +48,8 @@ private:
     // It holds a seat.
     bool reservedForPC = false;
     // The seat manager and the arrivals manager, taken in its first frame.
-    ComputerManagement* cm = nullptr;
-    CustomerManager* custm = nullptr;
+    Ref<ComputerManagement> cm;
+    Ref<CustomerManager> custm;
 
 public:
     // The computer of its seat.
@@ -69,7 +72,7 @@ public:
     // Its pay slot at the desk.
     int CashWaitingId = 0;
     // The customer that started last; nothing reads it.
-    static CustomerNavmesh* instance;
+    static InstanceSlot<CustomerNavmesh> instance;
     // Copied from the arrivals manager in its first frame: the desk spot
     // (nothing reads it) and the exit spot.
     Ref<GameObject> customerCashierTablePos;
@@ -100,22 +103,90 @@ private:
     // It has already noted that the score passed 500 ("ReachCoinFast").
     bool isOnce = false;
 
+    // What it holds that others wait for, so that a customer that leaves the
+    // cafe early (the exit volume on its way) gives it back: its seat until
+    // its play time ends, its place in CustomerQueForCash and its pay slot
+    // until its cash is taken.
+    bool holdsSeat_ = false;
+    bool holdsCount_ = false;
+    bool holdsPaySlot_ = false;
+    // Its play time has ended with every pay slot claimed: it claims the
+    // first one that frees.
+    bool needsPaySlot_ = false;
+
 public:
     CustomerNavmesh() = default;
     CustomerNavmesh(const CustomerNavmesh&) = default;
     ~CustomerNavmesh() override;
 
-    // Gives the waiting customer seat `i`, just freed or just bought, and
-    // sends it there. `generate` changes nothing.
+    // First frame: a seat, the waiting spot, or out when the cafe is full.
+    void Start() override;
+    // Every frame: the fast-play note, the blend copy, the destination and
+    // the arrival test.
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // Its arrival at the current destination, once per destination.
+    void changeAnim();
+    // The waiting customer is given seat i (`generate` changes nothing).
     void AssignNewPC(int i, bool generate);
-    // Its cash has been taken: it walks to the exit, and pays the score on
-    // its way out unless the automatic cashier has already taken its money.
+    // Its cash has been taken: out through the exit, paying as it goes when
+    // there is no automatic cashier.
     void GetOut();
 
+    // A helper that reached it starts its play time.
+    void HelperStartTimer();
+    // The timer display fills; then the play time runs.
+    void OnClickStartTimer();
+    // The automatic cashier takes its cash at the desk.
+    Routine AutoCashier();
+
+    // The arrival test of its agent at the destination.
+    bool HasArrived() const;
+    // The running play time (between the fill's end and its end).
+    bool playing() const { return StartTimer; }
+
 private:
-    // Starts "Blend" at `from` and eases it to `to` over half a second.
+    // First frame.
+    bool DecideToStay();
+    void TakeLowestFreeSeat();
+    void WaitForASeat();
+
+    // Arrivals.
+    void SetBlend(float value);
     void BlendChange(float from, float to);
+    void TurnTo(const GameObject& place);
+    void SeatTurnEnd();
+    void FirstCustomerPrompt();
+    void DeskArrival();
+    void TurnAtDesk(void (CustomerNavmesh::*then)());
+    void FirstPaymentPrompt();
+
+    // Play time.
+    void PlayerStartTimer();
+    void PlayerSettled();
+    void FillEnded();
+    Routine StopTimer();
+    void MakeBodiless();
+    void RestoreBody();
+    void SetMarkerColour(const Color& colour);
+
+    // Pay slots and the cash pile.
+    void ClaimPaySlot();
+    void ReleaseSeat();
+    void HandSeatToWaitingCustomer();
+    void SendCashToPile();
+    void PayIntoPile(int place, const Ref<GameObject>& bundle);
     void WalkOutPayment();
+
+    // Leaving through the exit volume.
+    void GiveBackWhatItHolds();
+    void RemoveAtExit();
+    void OpenDoor(GameObject& door);
+    void CloseDoor(GameObject& door);
+
+    GameObject* Child(std::size_t index, const char* role) const;
 };
 
 }  // namespace lc

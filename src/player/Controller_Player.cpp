@@ -10,7 +10,7 @@
 
 namespace lc {
 
-Controller_Player* Controller_Player::instance = nullptr;
+InstanceSlot<Controller_Player> Controller_Player::instance;
 
 void Controller_Player::Describe(Fields<Controller_Player>& f) {
     f.field("movementSpeed", &Controller_Player::movementSpeed);

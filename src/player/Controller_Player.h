@@ -12,13 +12,15 @@
 //   4. the computer pad drain
 //   5. the land pad drain
 // and after every frame update the blend step (walking or standing).
+#include <string_view>
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/Registry.h"
-#include "state/StartOrder.h"
+#include "startup/StartOrder.h"
 
 namespace lc {
 
@@ -51,7 +53,7 @@ public:
     Ref<Animator> PlayerAnimator;
     bool isManager = false;
     bool isCashier = false;
-    static Controller_Player* instance;
+    static InstanceSlot<Controller_Player> instance;
     // True while frozen: the panel, a customer's timer start or a prompt holds
     // the character still.
     bool isMovement = false;
@@ -140,7 +142,7 @@ private:
     void ComputerPadDrain();
     void LandPadDrain();
     // Takes 10 from the score into the pad; false when the score is spent.
-    void DrainStep(int& remaining, const char* priceKey, const char* countKey, const std::vector<Ref<GameObject>>& pads,
+    void DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey, const std::vector<Ref<GameObject>>& pads,
                    bool land);
     void CompleteComputerPurchase();
     void PlaceNewComputer(int index);
@@ -160,7 +162,7 @@ private:
     void LandPadStep();
     // Loads the remaining price of the pad on offer (or its full price) and
     // the score, and marks the drain active; false when nothing is on offer.
-    bool LoadPadPurchase(const std::vector<Ref<GameObject>>& pads, const char* countKey, const char* priceKey,
+    bool LoadPadPurchase(const std::vector<Ref<GameObject>>& pads, std::string_view countKey, std::string_view priceKey,
                          int& remaining);
 
     // Cash (Controller_PlayerCash.cpp).

@@ -5,7 +5,7 @@
 #include "customers/CustomerNavmesh.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/LogService.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
@@ -126,8 +126,8 @@ void Controller_Player::UpgradeAreaEntry() {
 
 // The pad on offer is the one at the saved count, whichever pad of its row
 // the player touches.
-bool Controller_Player::LoadPadPurchase(const std::vector<Ref<GameObject>>& pads, const char* countKey,
-                                        const char* priceKey, int& remaining) {
+bool Controller_Player::LoadPadPurchase(const std::vector<Ref<GameObject>>& pads, std::string_view countKey,
+                                        std::string_view priceKey, int& remaining) {
     GameManager* gm = GameManager::instance;
     if (!gm) return false;
     const GameObject* pad = scene::At(pads, Prefs::GetInt(countKey));

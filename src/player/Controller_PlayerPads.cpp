@@ -5,7 +5,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/loop/Time.h"
-#include "platform/prefs/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -15,6 +14,7 @@
 #include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 
@@ -217,7 +217,7 @@ void Controller_Player::LandPadDrain() {
     if (landBuyPrice == 0) CompleteLandPurchase();
 }
 
-void Controller_Player::DrainStep(int& remaining, const char* priceKey, const char* countKey,
+void Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,
                                   const std::vector<Ref<GameObject>>& pads, bool land) {
     Haptic::Pulse(15);
     remaining -= kDrainStep;

@@ -6,7 +6,7 @@
 
 namespace lc {
 
-Camera_Follow* Camera_Follow::instance = nullptr;
+InstanceSlot<Camera_Follow> Camera_Follow::instance;
 
 void Camera_Follow::Describe(Fields<Camera_Follow>& f) {
     f.field("target", &Camera_Follow::target);

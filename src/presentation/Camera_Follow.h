@@ -1,6 +1,7 @@
 #pragma once
 // The main camera glides after the player at a fixed offset, one step of the
 // way per physics step; the prompts park it elsewhere while isTutorialOn.
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/Registry.h"
@@ -9,7 +10,7 @@ namespace lc {
 
 class Camera_Follow : public Component {
 public:
-    static Camera_Follow* instance;
+    static InstanceSlot<Camera_Follow> instance;
     static void Describe(Fields<Camera_Follow>& f);
 
     Ref<GameObject> cashPos;

@@ -5,7 +5,7 @@
 
 namespace lc {
 
-Helper* Helper::instance = nullptr;
+InstanceSlot<Helper> Helper::instance;
 
 // `customer` is set by code only, when the helper is sent to someone.
 void Helper::Describe(Fields<Helper>& f) {

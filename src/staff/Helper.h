@@ -2,6 +2,7 @@
 // One bought helper: walks to a seated customer, starts their play time and
 // walks back to its post. This holds what the helper, its roster and the
 // customers share about it.
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/sceneio/Registry.h"
 
@@ -13,7 +14,7 @@ class CustomerNavmesh;
 class Helper : public Component {
 public:
     // The most recently started helper; nothing reads it.
-    static Helper* instance;
+    static InstanceSlot<Helper> instance;
     static void Describe(Fields<Helper>& f);
 
     Ref<NavMeshAgent> agent;  // its own agent, fetched at start

@@ -5,7 +5,7 @@
 
 namespace lc {
 
-HelperManager* HelperManager::instance = nullptr;
+InstanceSlot<HelperManager> HelperManager::instance;
 
 void HelperManager::Describe(Fields<HelperManager>& f) { f.field("helper", &HelperManager::helper); }
 LC_REGISTER_COMPONENT(HelperManager)

@@ -4,9 +4,10 @@
 // speed upgrades set.
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/sceneio/Registry.h"
-#include "state/StartOrder.h"
+#include "startup/StartOrder.h"
 
 namespace lc {
 
@@ -16,7 +17,7 @@ public:
     static void Describe(Fields<HelperManager>& f);
 
     std::vector<Ref<GameObject>> helper;
-    static HelperManager* instance;
+    static InstanceSlot<HelperManager> instance;
 
     HelperManager() = default;
     HelperManager(const HelperManager&) = default;

@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/log/LogService.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -15,7 +15,7 @@
 
 namespace lc {
 
-GameManager* GameManager::instance = nullptr;
+InstanceSlot<GameManager> GameManager::instance;
 
 void GameManager::Describe(Fields<GameManager>& f) {
     f.field("score", &GameManager::score);
@@ -317,9 +317,9 @@ void GameManager::RestoreSpeedCard() {
 
 // A save that counts more than the scene holds (a save from a larger cafe,
 // or a damaged one) rebuilds what the scene has room for and says so.
-void GameManager::ReportCountBeyondScene(const char* key, int count, std::size_t available, const char* what) {
+void GameManager::ReportCountBeyondScene(std::string_view key, int count, std::size_t available, const char* what) {
     if (count <= 0 || static_cast<std::size_t>(count) <= available) return;
-    Log::Error(std::string("GameManager: saved \"") + key + "\" is " + std::to_string(count) + " but the scene has " +
+    Log::Error("GameManager: saved \"" + std::string(key) + "\" is " + std::to_string(count) + " but the scene has " +
                std::to_string(available) + " " + what + "; the restore rebuilds only those");
 }
 

@@ -4,13 +4,15 @@
 // effect templates. When the scene loads it rebuilds the cafe from the saved
 // progress, so a player finds everything where they left it.
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
+#include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/Registry.h"
 #include "platform/ui/Sprite.h"
-#include "state/StartOrder.h"
+#include "startup/StartOrder.h"
 
 namespace lc {
 
@@ -24,7 +26,7 @@ public:
 
     Ref<TextLabel> score;
     int scoreCounter = 0;
-    static GameManager* instance;
+    static InstanceSlot<GameManager> instance;
     std::vector<Ref<GameObject>> cashCollectCustomers;
     Ref<GameObject> upgradePanel;
     Ref<GameObject> computerInstantiate;
@@ -80,7 +82,8 @@ public:
     // look at what it rebuilt.
     void Start() override;
 
-    // Launches a coin from the desk's money point to the score counter.
+    // A coin flies from the desk's money point to the score counter, with its
+    // sound; it carries no value of its own.
     void CoinDestinationPlay();
 
     // The upgrade panel's buttons. A purchase the score cannot pay does
@@ -132,7 +135,7 @@ private:
     void ServeCustomersAtTheDesk();
     void PutPaymentOnPile(GameObject& customer, int amount);
 
-    void ReportCountBeyondScene(const char* key, int count, std::size_t available, const char* what);
+    void ReportCountBeyondScene(std::string_view key, int count, std::size_t available, const char* what);
 };
 
 }  // namespace lc

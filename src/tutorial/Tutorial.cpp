@@ -4,7 +4,7 @@
 
 namespace lc {
 
-Tutorial* Tutorial::instance = nullptr;
+InstanceSlot<Tutorial> Tutorial::instance;
 
 // The scene places the board's objects; its flags, counters and the saved
 // camera position start empty at every start of the game.

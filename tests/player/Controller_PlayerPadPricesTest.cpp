@@ -5,7 +5,7 @@
 
 #include "support/TestSupport.h"
 #include "platform/loop/World.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/ui/TextLabel.h"

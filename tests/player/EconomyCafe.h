@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
@@ -35,16 +36,16 @@ namespace lc::test {
 // value" from "saved nothing".
 class RecordingStore final : public PrefStore {
 public:
-    int GetInt(const std::string& key) const override {
+    int GetInt(std::string_view key) const override {
         auto it = values_.find(key);
         return it == values_.end() ? 0 : it->second;
     }
-    void SetInt(const std::string& key, int value) override {
-        values_[key] = value;
-        writes.emplace_back(key, value);
+    void SetInt(std::string_view key, int value) override {
+        values_.insert_or_assign(std::string(key), value);
+        writes.emplace_back(std::string(key), value);
     }
     std::vector<std::pair<std::string, int>> All() const override { return {values_.begin(), values_.end()}; }
-    int WritesOf(const std::string& key) const {
+    int WritesOf(std::string_view key) const {
         int n = 0;
         for (const auto& w : writes) n += w.first == key;
         return n;
@@ -53,7 +54,7 @@ public:
     std::vector<std::pair<std::string, int>> writes;
 
 private:
-    std::map<std::string, int> values_;
+    std::map<std::string, int, std::less<>> values_;
 };
 
 using SavedKeys = std::initializer_list<std::pair<const char*, int>>;
@@ -80,7 +81,7 @@ public:
     Controller_Player& player() { return *At("Player").GetComponent<Controller_Player>(); }
     GameManager& gm() { return *At("GameManager").GetComponent<GameManager>(); }
     CustomerManager& arrivals() { return *At("CustomerManager").GetComponent<CustomerManager>(); }
-    int Saved(const char* key) const { return store->GetInt(key); }
+    int Saved(std::string_view key) const { return store->GetInt(key); }
     std::string Label(const std::string& path) { return At(path).GetComponent<TextLabel>()->text; }
     std::string PriceLabel(const std::string& pad) { return At(pad).GetChild(0)->GetComponent<TextLabel>()->text; }
     bool Shown(const std::string& path) { return At(path).activeSelf(); }

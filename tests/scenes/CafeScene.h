@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ std::string CafeScenePath();
 // has been written to it, as a returning player's save would be.
 class CafeScene {
 public:
-    using Save = std::vector<std::pair<const char*, int>>;
+    using Save = std::vector<std::pair<std::string_view, int>>;
     explicit CafeScene(const Save& saved = {});
 
     World& world() { return world_; }

@@ -27,7 +27,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DoorSwing.h"
 #include "platform/render/Light.h"

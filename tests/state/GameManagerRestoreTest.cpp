@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "customers/Computer.h"
@@ -12,7 +13,7 @@
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/ui/Button.h"
@@ -97,7 +98,7 @@ CardState Read(const GameObject& card) {
 }
 
 struct Saved {
-    const char* key;
+    std::string_view key;
     int value;
 };
 
@@ -489,4 +490,25 @@ TEST(GameManagerRestore, SoundFieldsNameSoundSourcesAndLabelFieldsTextLabels) {
                    {"type": "GameManager", "buyLandAudioSource": "Mute"}]}]})",
                                "mute.json"),
                  SceneError);
+}
+
+TEST(GameManagerRestore, TwoCafesInOneProcessNeverReachEachOthersManagers) {
+    Cafe first({{keys::Score, 10}, {keys::HelperCount, 1}});
+    first.world.RunFrames(1);
+    GameManager* firstManager = GameManager::instance;
+    ASSERT_NE(firstManager, nullptr);
+
+    Cafe second({{keys::Score, 20}});
+    EXPECT_EQ(GameManager::instance, nullptr) << "the second cafe has not started: the first's manager must not answer";
+    EXPECT_EQ(HelperManager::instance, nullptr);
+    second.world.RunFrames(1);
+    EXPECT_EQ(GameManager::instance, second.At("GameManager").GetComponent<GameManager>());
+    EXPECT_NE(GameManager::instance, firstManager);
+
+    first.world.RunFrames(1);
+    EXPECT_EQ(GameManager::instance, nullptr) << "the slot holds the second cafe's manager";
+    EXPECT_EQ(first.Label("Canvas/Score").text, "10");
+    EXPECT_EQ(second.Label("Canvas/Score").text, "20");
+    EXPECT_EQ(first.At("Staff/Helper0").activeSelf(), true);
+    EXPECT_EQ(second.At("Staff/Helper0").activeSelf(), false);
 }

@@ -1,6 +1,7 @@
 #include "platform/loop/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -13,12 +14,13 @@ thread_local World* gCurrent = nullptr;
 // Every live World of this thread, oldest first: when the current one goes,
 // the youngest survivor takes over, whatever order the Worlds die in.
 thread_local std::vector<World*> gLive;
+std::atomic<std::uint64_t> gLastSerial{0};
 }  // namespace
 
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
 
-World::World() : scene_(*this) {
+World::World() : serial_(++gLastSerial), scene_(*this) {
     gLive.push_back(this);
     gCurrent = this;
 }

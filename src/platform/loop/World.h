@@ -39,6 +39,9 @@ public:
     // facades (Prefs, Input, Time, ...) reach their services through it.
     static World* Current();
     void MakeCurrent();
+    // Never the same for two Worlds of one process, even when one is made
+    // where another was freed.
+    std::uint64_t serial() const { return serial_; }
 
     Scene& scene() { return scene_; }
     const Scene& scene() const { return scene_; }
@@ -81,6 +84,7 @@ private:
     template <class F>
     void EachSystem(F&& call);
 
+    std::uint64_t serial_;
     Clock clock_;
     Services services_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;

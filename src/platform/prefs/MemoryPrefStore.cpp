@@ -2,12 +2,18 @@
 
 namespace lc {
 
-int MemoryPrefStore::GetInt(const std::string& key) const {
+int MemoryPrefStore::GetInt(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
 
-void MemoryPrefStore::SetInt(const std::string& key, int value) { values_.insert_or_assign(key, value); }
+void MemoryPrefStore::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else
+        it->second = value;
+}
 
 std::vector<std::pair<std::string, int>> MemoryPrefStore::All() const { return {values_.begin(), values_.end()}; }
 

@@ -9,8 +9,8 @@ namespace lc {
 
 class MemoryPrefStore final : public PrefStore {
 public:
-    int GetInt(const std::string& key) const override;
-    void SetInt(const std::string& key, int value) override;
+    int GetInt(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
     std::vector<std::pair<std::string, int>> All() const override;
 
 private:

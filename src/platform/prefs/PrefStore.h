@@ -3,6 +3,7 @@
 // A key never written reads 0, so a cleared store is a first start.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,9 @@ public:
     static std::unique_ptr<PrefStore> CreateDefault();
     virtual ~PrefStore() = default;
 
-    virtual int GetInt(const std::string& key) const = 0;
+    virtual int GetInt(std::string_view key) const = 0;
     // Stored at once: the game never asks for a flush.
-    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
     // Every stored key with its value, sorted by key (byte order).
     virtual std::vector<std::pair<std::string, int>> All() const = 0;
 

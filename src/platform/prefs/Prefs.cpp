@@ -15,7 +15,7 @@ PrefStore& CurrentStore() {
 }
 }  // namespace
 
-int Prefs::GetInt(const std::string& key) { return CurrentStore().GetInt(key); }
-void Prefs::SetInt(const std::string& key, int value) { CurrentStore().SetInt(key, value); }
+int Prefs::GetInt(std::string_view key) { return CurrentStore().GetInt(key); }
+void Prefs::SetInt(std::string_view key, int value) { CurrentStore().SetInt(key, value); }
 
 }  // namespace lc

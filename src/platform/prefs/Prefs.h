@@ -1,13 +1,14 @@
 #pragma once
 // The current World's saved progress, as the game reads and writes it:
 // `if (Prefs::GetInt(keys::Score) < price) return;`
-#include <string>
+// Keys are views: a read looks the key up as it stands, building no string.
+#include <string_view>
 
 namespace lc {
 
 struct Prefs {
-    static int GetInt(const std::string& key);
-    static void SetInt(const std::string& key, int value);
+    static int GetInt(std::string_view key);
+    static void SetInt(std::string_view key, int value);
 };
 
 }  // namespace lc

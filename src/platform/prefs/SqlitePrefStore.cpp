@@ -244,14 +244,14 @@ void SqlitePrefStore::LoadValues() {
     if (rc != SQLITE_DONE) throw PrefStoreError(path_, "cannot read: " + Problem(db_));
 }
 
-int SqlitePrefStore::GetInt(const std::string& key) const {
+int SqlitePrefStore::GetInt(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second.value;
 }
 
-void SqlitePrefStore::SetInt(const std::string& key, int value) {
+void SqlitePrefStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(key, Value{}).first;
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     it->second.value = value;
     if (!it->second.unsaved) {
         it->second.unsaved = true;
@@ -274,7 +274,7 @@ void SqlitePrefStore::EndFrame() {
     if (!unsaved_.empty()) SavePending();
 }
 
-bool SqlitePrefStore::Save(const std::string& key, int value) {
+bool SqlitePrefStore::Save(std::string_view key, int value) {
     sqlite3_stmt* s = statements_->upsert;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(s, 2, value);

@@ -43,8 +43,8 @@ public:
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
     ~SqlitePrefStore() override;
 
-    int GetInt(const std::string& key) const override;
-    void SetInt(const std::string& key, int value) override;
+    int GetInt(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
     std::vector<std::pair<std::string, int>> All() const override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -66,7 +66,7 @@ private:
     SqlitePrefStore(std::string path, sqlite3* db);
     void Prepare();
     void LoadValues();
-    bool Save(const std::string& key, int value);
+    bool Save(std::string_view key, int value);
     bool SaveInOneTransaction();
     bool SavePending();
     void NoteFailure();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/log/Assert.h"
 #include "platform/scene/Scene.h"
 
 namespace lc {
@@ -43,8 +44,10 @@ std::size_t GameObject::siblingIndex() const {
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    for (GameObject* p = newParent; p; p = p->parent_)
-        if (p == this) return;  // would make a cycle
+    for (GameObject* p = newParent; p; p = p->parent_) {
+        LC_ASSERT(p != this, "an object parented under itself or one of its own children");
+        if (p == this) return;  // a release build keeps the tree as it was
+    }
     const Vec3 pos = transform.position();
     const Quat rot = transform.rotation();
     const Vec3 scale = transform.lossyScale();

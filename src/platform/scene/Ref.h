@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/log/Assert.h"
+
 namespace lc {
 
 class GameObject;
@@ -47,8 +49,13 @@ public:
     }
 
     T* get() const { return detail::IsAlive(scene_, handle_) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty Ref is a programmer's error: check it first.
+    T* operator->() const {
+        T* target = get();
+        LC_ASSERT(target != nullptr, "an empty Ref used");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

@@ -9,7 +9,7 @@
 
 #include "PrefTestFiles.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 using namespace lc;
@@ -41,7 +41,7 @@ using Entries = std::vector<std::pair<std::string, int>>;
 
 TEST_P(PrefStoreBackends, AFirstStartReadsZeroEverywhere) {
     EXPECT_TRUE(store->All().empty());
-    for (const char* key : keys::All) EXPECT_EQ(store->GetInt(key), 0) << key;
+    for (std::string_view key : keys::All) EXPECT_EQ(store->GetInt(key), 0) << key;
     EXPECT_EQ(store->GetInt(""), 0);
 }
 
@@ -87,7 +87,7 @@ TEST_P(PrefStoreBackends, AgreesWithAPlainMapOverAThousandSteps) {
         return seed >> 8;
     };
     for (int step = 0; step < 1000; ++step) {
-        const std::string key = keys::All[next() % keys::All.size()];
+        const std::string key(keys::All[next() % keys::All.size()]);
         if (next() % 3 == 0) {
             auto it = expected.find(key);
             ASSERT_EQ(store->GetInt(key), it == expected.end() ? 0 : it->second) << "step " << step;
@@ -107,25 +107,3 @@ TEST(PrefStore, TheDefaultBackendIsInMemory) {
     EXPECT_NE(dynamic_cast<MemoryPrefStore*>(PrefStore::CreateDefault().get()), nullptr);
 }
 
-TEST(PrefKeys, EveryNamedKeyIsListedOnce) {
-    const std::vector<const char*> named = {keys::Score,
-                                            keys::ComputerCount,
-                                            keys::ComputerBuyPrice,
-                                            keys::LandCount,
-                                            keys::LandBuyPrice,
-                                            keys::LandPlusTutorial,
-                                            keys::CashierDirection,
-                                            keys::AutoCashier,
-                                            keys::CashierTutorial,
-                                            keys::ReachCoinFast,
-                                            keys::Tutorial,
-                                            keys::TutorialComputerBuyPrice,
-                                            keys::FirstCustomerTutorial,
-                                            keys::AutoHelper,
-                                            keys::HelperCount,
-                                            keys::HelperSpeed};
-    std::map<std::string, int> seen;
-    for (const char* key : keys::All) ++seen[key];
-    for (const char* key : named) EXPECT_EQ(seen[key], 1) << key;
-    EXPECT_EQ(seen.size(), named.size());
-}

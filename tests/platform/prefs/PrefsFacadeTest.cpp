@@ -6,7 +6,7 @@
 #include "PrefTestFiles.h"
 #include "platform/loop/World.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefStore.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "PrefTestFiles.h"
-#include "platform/prefs/PrefKeys.h"
+#include "state/SaveKeys.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 using namespace lc;
@@ -66,7 +66,7 @@ TEST(SqlitePrefStoreFile, ProgressSurvivesReopening) {
     const std::string path = dir.File("prefs.db");
     {
         auto store = SqlitePrefStore::Open(path);
-        for (const char* key : keys::All) store->SetInt(key, 1);
+        for (std::string_view key : keys::All) store->SetInt(key, 1);
         store->SetInt(keys::Score, 1234);
         store->SetInt(keys::Score, -20);
         store->SetInt(keys::ComputerBuyPrice, 70);

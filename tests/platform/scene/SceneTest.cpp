@@ -5,6 +5,7 @@
 
 #include "platform/loop/World.h"
 #include "platform/sceneio/Registry.h"
+#include "support/ProgrammerError.h"
 
 using namespace lc;
 
@@ -236,10 +237,33 @@ TEST(Scene, ReparentKeepsWorldOrLocalTransform) {
     const Vec3 moved = other.transform.position();
     EXPECT_NEAR(moved.x, 12, 1e-4);
     EXPECT_NEAR(moved.z, 0, 1e-4);
+}
 
-    // No cycles.
-    parent.SetParent(&o);
+TEST(Scene, AnObjectIsNeverParentedUnderItsOwnChild) {
+    World w;
+    GameObject& parent = w.scene().CreateObject("Parent");
+    GameObject& child = w.scene().CreateObject("Child", &parent);
+    GameObject& grandchild = w.scene().CreateObject("Grandchild", &child);
+    EXPECT_PROGRAMMER_ERROR(parent.SetParent(&grandchild), "parented under itself");
+    EXPECT_PROGRAMMER_ERROR(parent.SetParent(&parent), "parented under itself");
     EXPECT_EQ(parent.parent(), nullptr);
+    EXPECT_EQ(grandchild.parent(), &child);
+    ASSERT_EQ(parent.childCount(), 1u);
+}
+
+TEST(Scene, AnEmptyRefUsedStopsABuildWithAsserts) {
+#if defined(LANCAFE_ASSERTS)
+    World w;
+    GameObject& gone = w.scene().CreateObject("Gone");
+    Ref<GameObject> ref(&gone);
+    w.scene().Destroy(gone);
+    w.RunFrames(1);
+    EXPECT_DEATH((void)ref->name(), "an empty Ref used");
+    Ref<GameObject> never;
+    EXPECT_DEATH((void)(*never).name(), "an empty Ref used");
+#else
+    GTEST_SKIP() << "asserts are off in this build";
+#endif
 }
 
 TEST(Scene, EulerRoundTripAndForward) {
