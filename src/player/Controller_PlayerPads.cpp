@@ -6,13 +6,11 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/loop/Time.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
-#include "presentation/Camera_Follow.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
@@ -36,8 +34,6 @@ constexpr float kPopInSeconds = 0.4f;
 
 constexpr Vec3 kLandPadCameraSpot{-10.54f, 7.18f, -17.63f};
 constexpr Vec3 kUpgradeAreaCameraSpot{-17.23f, 6.47f, -2.05f};
-constexpr float kPromptFlightSeconds = 1.0f;
-constexpr float kPromptTextSeconds = 3.0f;
 
 const ComputerPrice* PriceOf(const GameObject* pad) { return pad ? pad->GetComponent<ComputerPrice>() : nullptr; }
 
@@ -59,15 +55,6 @@ void ShowScore(int value) {
 
 void Play(const Ref<AudioSource>& sound) {
     if (AudioSource* s = sound.get()) s->Play();
-}
-
-Transform* MainCameraTransform() {
-    Camera* camera = Camera::main();
-    return camera ? &camera->transform() : nullptr;
-}
-
-void SuspendCameraFollow(bool suspended) {
-    if (Camera_Follow* follow = Camera_Follow::instance) follow->isTutorialOn = suspended;
 }
 
 }  // namespace
@@ -115,86 +102,70 @@ Routine Controller_Player::UpgradeVisible() {
     }
 }
 
+// The player stops, the camera flies to the upgrade area, which bounces in
+// with its text; the camera's place is kept only then, so the return ends
+// where it starts and the camera follow brings the camera back to the player.
 void Controller_Player::UpgradeAreaPrompt() {
-    Transform* camera = MainCameraTransform();
     SetMovementVector();
     Prefs::SetInt(keys::CashierTutorial, 2);
-    isMovement = true;
-    SuspendCameraFollow(true);
-    Ref<Controller_Player> self(this);
-    auto reveal = [self] {
-        GameManager* gm = GameManager::instance;
-        GameObject* area = gm ? gm->UpgradeArea.get() : nullptr;
-        if (!self || !area) return;
-        scene::Show(area);
-        Tween::Scale(area->transform, 1.0f, kPopInSeconds).SetEase(Ease::OutBounce).OnComplete([self] {
-            if (!self) return;
-            self->SetMovementVector();
-            if (Tutorial* board = Tutorial::instance) {
-                scene::Show(board->tutorialArrow.get());
-                scene::Show(board->tutorialText5.get());
-                if (Transform* cam = MainCameraTransform()) board->temp = cam->position();
-            }
-            StartRoutine(self->Back());
-        });
-    };
-    if (!camera) {
-        reveal();
+    Tutorial* board = Tutorial::instance;
+    GameManager* gm = GameManager::instance;
+    GameObject* area = gm ? gm->UpgradeArea.get() : nullptr;
+    if (!board) {
+        scene::ShowAtScale(area, 1.0f);
         return;
     }
-    Tween::Move(*camera, kUpgradeAreaCameraSpot, kPromptFlightSeconds).OnComplete(reveal);
+    isMovement = true;
+    board->SuspendCameraFollow();
+    Ref<Controller_Player> self(this);
+    Ref<GameObject> areaRef(area);
+    board->FlyCamera(kUpgradeAreaCameraSpot, Tutorial::Flight::World, [self, areaRef, board] {
+        board->PopIn(areaRef.get(), 1.0f, [self, board] {
+            if (!self) return;
+            self->SetMovementVector();
+            board->ShowPromptText(board->tutorialText5.get());
+            board->SaveCameraPosition();
+            StartRoutine(self->Back());
+        });
+    });
 }
 
 // The land-pad prompt lets the player walk on: it only shows where the land
 // is sold.
 void Controller_Player::LandPadPrompt() {
     Prefs::SetInt(keys::LandPlusTutorial, 1);
-    Transform* camera = MainCameraTransform();
-    SuspendCameraFollow(true);
-    if (Tutorial* board = Tutorial::instance; board && camera) board->temp = camera->position();
-    Ref<Controller_Player> self(this);
-    auto reveal = [self] {
-        GameManager* gm = GameManager::instance;
-        if (!self || !gm) return;
-        GameObject* pad = scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount));
-        if (!pad) return;
-        scene::Show(pad);
-        if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
-        Tween::Scale(pad->transform, kLandPadScale, kPopInSeconds).SetEase(Ease::OutBounce).OnComplete([self] {
-            if (!self) return;
-            if (Tutorial* board = Tutorial::instance) {
-                scene::Show(board->tutorialArrow.get());
-                scene::Show(board->tutorialText6.get());
-            }
-            StartRoutine(self->Back());
-        });
-    };
-    if (!camera) {
-        reveal();
+    Tutorial* board = Tutorial::instance;
+    if (!board) {
+        if (GameManager* gm = GameManager::instance)
+            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale);
         return;
     }
-    Tween::MoveLocal(*camera, kLandPadCameraSpot, kPromptFlightSeconds).OnComplete(reveal);
+    board->SuspendCameraFollow();
+    board->SaveCameraPosition();
+    Ref<Controller_Player> self(this);
+    board->FlyCamera(kLandPadCameraSpot, Tutorial::Flight::Local, [self, board] {
+        GameManager* gm = GameManager::instance;
+        GameObject* pad = gm ? scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)) : nullptr;
+        if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
+        board->PopIn(pad, kLandPadScale, [self, board] {
+            if (!self) return;
+            board->ShowPromptText(board->tutorialText6.get());
+            StartRoutine(self->Back());
+        });
+    });
 }
 
 Routine Controller_Player::Back() {
-    co_await Wait(kPromptTextSeconds);
+    co_await Wait(Tutorial::kTextSeconds);
     Tutorial* board = Tutorial::instance;
-    if (board) {
-        scene::Hide(board->tutorialText5.get());
-        scene::Hide(board->tutorialText6.get());
-        scene::Hide(board->tutorialArrow.get());
-    }
-    Ref<Controller_Player> self(this);
-    auto release = [self] {
-        if (self) self->isMovement = false;
-        SuspendCameraFollow(false);
-    };
-    Transform* camera = MainCameraTransform();
-    if (!camera || !board) {
-        release();
+    if (!board) {
+        isMovement = false;
         co_return;
     }
-    Tween::Move(*camera, board->temp, kPromptFlightSeconds).OnComplete(release);
+    scene::Hide(board->tutorialText5.get());
+    scene::Hide(board->tutorialText6.get());
+    scene::Hide(board->tutorialArrow.get());
+    board->FlyCamera(board->temp, Tutorial::Flight::World, [board] { board->ReleasePlayerAndCamera(); });
 }
 
 // ---- The drains ----

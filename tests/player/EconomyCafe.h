@@ -57,7 +57,7 @@ private:
     std::map<std::string, int, std::less<>> values_;
 };
 
-using SavedKeys = std::initializer_list<std::pair<const char*, int>>;
+using SavedKeys = std::initializer_list<std::pair<std::string_view, int>>;
 
 class EconomyCafe {
 public:
