@@ -1,5 +1,7 @@
 #include "platform/input/InputService.h"
 
+#include <algorithm>
+
 #include "platform/loop/World.h"
 
 namespace lc {
@@ -19,8 +21,30 @@ bool InputService::IsNow(const Moment& m) {
     return c.inFixedStep ? m.step == c.fixedStepCount : m.frame == c.frameCount;
 }
 
-void InputService::KeyDown(std::string_view key) { keys_.insert(std::string(key)); }
-void InputService::KeyUp(std::string_view key) { keys_.erase(std::string(key)); }
+InputService::HeldKey* InputService::Find(std::string_view key) {
+    for (HeldKey& k : keys_)
+        if (k.length != 0 && k.view() == key) return &k;
+    return nullptr;
+}
+
+const InputService::HeldKey* InputService::Find(std::string_view key) const {
+    return const_cast<InputService*>(this)->Find(key);
+}
+
+// A name no key has, or a seventeenth key held at once, is not kept.
+void InputService::KeyDown(std::string_view key) {
+    if (key.empty() || key.size() > kMaxKeyName || Find(key)) return;
+    for (HeldKey& k : keys_)
+        if (k.length == 0) {
+            std::copy(key.begin(), key.end(), k.name.begin());
+            k.length = static_cast<std::uint8_t>(key.size());
+            return;
+        }
+}
+
+void InputService::KeyUp(std::string_view key) {
+    if (HeldKey* k = Find(key)) k->length = 0;
+}
 
 void InputService::PointerDown(const Vec2& p) {
     position_ = p;
@@ -38,11 +62,11 @@ void InputService::PointerUp() {
 }
 
 void InputService::ReleaseAll() {
-    keys_.clear();
+    for (HeldKey& k : keys_) k.length = 0;
     PointerUp();
 }
 
-bool InputService::GetKey(std::string_view key) const { return keys_.count(std::string(key)) != 0; }
+bool InputService::GetKey(std::string_view key) const { return !key.empty() && Find(key) != nullptr; }
 
 float InputService::GetAxisRaw(std::string_view axis) const {
     auto either = [this](const char* a, const char* b) { return GetKey(a) || GetKey(b); };

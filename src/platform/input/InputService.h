@@ -5,11 +5,11 @@
 // frame that follows the event, and, read from a physics step, during the
 // first physics step after the event: a frame that runs no physics step does
 // not swallow a touch-down.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/scene/Math.h"
 
@@ -45,7 +45,20 @@ private:
     };
     static Moment Upcoming();
     static bool IsNow(const Moment& m);
-    std::unordered_set<std::string> keys_;
+
+    // The keys held now, in a table that never grows: pressing and letting
+    // go allocates nothing. No keyboard reports more keys at once than this,
+    // nor key names longer.
+    static constexpr std::size_t kMaxHeldKeys = 16;
+    static constexpr std::size_t kMaxKeyName = 31;
+    struct HeldKey {
+        std::array<char, kMaxKeyName> name{};
+        std::uint8_t length = 0;  // 0: a free entry
+        std::string_view view() const { return {name.data(), length}; }
+    };
+    HeldKey* Find(std::string_view key);
+    const HeldKey* Find(std::string_view key) const;
+    std::array<HeldKey, kMaxHeldKeys> keys_{};
     Vec2 position_{0.0f};
     bool held_ = false;
     Moment down_, up_;
