@@ -1,6 +1,6 @@
-// Ten minutes of the real cafe under --check, with the player patrolling
-// past the seats and the automatic cashier stacking the payments: no rule
-// breaks, and the timeline counts what went on.
+// Ten minutes of the real cafe under --check, with two helpers starting the
+// customers' play times and the automatic cashier stacking the payments: no
+// rule breaks, and the timeline counts what went on.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,37 +9,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
-namespace {
-
-// Left onto the line of seats, then up and down along it, again and again.
-std::string Patrol(double seconds) {
-    std::ostringstream s;
-    s << "0.20 key Left down\n0.80 key Left up\n";
-    for (double t = 1.0; t < seconds; t += 28.1) {
-        s << t << " key Up down\n" << t + 14 << " key Up up\n";
-        s << t + 14 << " key Down down\n" << t + 28 << " key Down up\n";
-    }
-    return s.str();
-}
-
-}  // namespace
-
-TEST(CheckedCafe, TenMinutesOfPlayBreakNoRuleAndTheTimelineCountsThem) {
+TEST(CheckedCafe, TenMinutesOfHelpersAndCashierBreakNoRuleAndTheTimelineCountsThem) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("checked-cafe-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string base = (dir / "run").string();
-    std::ofstream(base + ".txt") << Patrol(600);
     const std::string cmd = std::string(LANCAFE_BINARY) +
                             " --headless --quiet --check --seconds 600 --save " + base + ".db" +
-                            " --set Tutorial=1 --set FirstCustomerTutorial=1 --set CashierTutorial=1"
+                            " --set Tutorial=1 --set FirstCustomerTutorial=1 --set CashierTutorial=2"
                             " --set CashierDirection=1 --set ComputerCount=3 --set AutoCashier=1"
-                            " --input-script " + base + ".txt --timeline " + base + ".jsonl 2>&1";
+                            " --set AutoHelper=1 --set HelperCount=2 --timeline " + base + ".jsonl 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;
@@ -66,7 +49,7 @@ TEST(CheckedCafe, TenMinutesOfPlayBreakNoRuleAndTheTimelineCountsThem) {
         EXPECT_EQ(j["t"], ++seconds) << line;
         EXPECT_LE(j["seatsBusy"].get<int>(), 4) << line;  // three computers and the tutorial's
         EXPECT_LE(j["waitingToPay"].get<int>(), j["customers"].get<int>()) << line;
-        EXPECT_EQ(j["purchases"], 5) << line;  // tutorial computer, three computers, the cashier
+        EXPECT_EQ(j["purchases"], 7) << line;  // tutorial computer, three computers, the cashier, two helpers
         busiest = std::max(busiest, j["seatsBusy"].get<int>());
     }
     EXPECT_EQ(seconds, 600);
