@@ -14,6 +14,7 @@
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
 #include "presentation/CoinCollector.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -83,6 +84,7 @@ void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
             if (GameObject* counter = gm->cashDestinationPos.get()) flight->CoinInPanel.Reset(&counter->transform);
     }
     Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + kGroundMoneyWorth);
+    GameEvents::Of(*this).ScoreChange("ground cash", kGroundMoneyWorth);
     ShowSavedScore();
 }
 
