@@ -59,7 +59,7 @@ struct FirstRun : test::TutorialStage {
 
 }  // namespace
 
-TEST(FirstRunCafe, ANewPlayerPlaysTheFirstStageThroughToTheFirstPayment) {
+TEST(FirstRunCafe, ANewPlayerPlaysThroughTheFirstPaymentOnToTheNextPad) {
     FirstRun run;
     run.PlayTo(5.0);
     EXPECT_TRUE(run.Shown("Interface/PromptTexts/Text1")) << "the ground-cash prompt";
@@ -105,5 +105,11 @@ TEST(FirstRunCafe, ANewPlayerPlaysTheFirstStageThroughToTheFirstPayment) {
     EXPECT_FALSE(run.Shown("Player/DirectionArrow")) << "the desk is found; the arrow goes for good";
     EXPECT_EQ(run.Key(keys::ReachCoinFast), 0);
     EXPECT_EQ(run.Key(keys::LandPlusTutorial), 0);
+
+    // The game goes on with the regular pads: the next computer's pad takes
+    // what the first payment brought.
+    run.PlayTo(66.0);
+    EXPECT_EQ(run.Key(keys::Score), 0);
+    EXPECT_EQ(run.Key(keys::ComputerBuyPrice), 200 - 170);
     EXPECT_EQ(run.ProblemsLogged(), "");
 }
