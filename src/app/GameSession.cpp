@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "app/StateDump.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -70,13 +71,19 @@ bool GameSession::finished() const {
     return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;
 }
 
-void GameSession::Finish() {
-    if (options_.dumpState.empty()) return;
-    try {
-        WriteStateDump(world_, options_.dumpState);
-    } catch (const std::runtime_error& e) {
-        throw StartupError(e.what());
+bool GameSession::Finish() {
+    if (!options_.dumpState.empty()) {
+        try {
+            WriteStateDump(world_, options_.dumpState);
+        } catch (const std::runtime_error& e) {
+            throw StartupError(e.what());
+        }
     }
+    auto* save = dynamic_cast<SqlitePrefStore*>(&world_.services().Get<PrefStore>());
+    if (save == nullptr || save->SaveWaiting()) return true;
+    std::cerr << "lancafe: " << save->path() << ": " << save->unsavedCount()
+              << " change(s) could not be saved: " << save->lastWriteError() << "\n";
+    return false;
 }
 
 }  // namespace lc

@@ -16,16 +16,18 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// A stop asked for at any time, even while the scene still loads or the
+// terminal closes (SIGHUP), ends the run as its end would: the dump is
+// written and the save closed.
 void CatchStopSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 }
 
 int RunHeadless(lc::GameSession& session) {
-    CatchStopSignals();
     while (!session.finished() && !gStop) session.Frame(lc::Clock::kHeadlessFrame);
-    session.Finish();
-    return 0;
+    return session.Finish() ? 0 : 1;
 }
 
 bool SaveScreenshot(lc::Display& display, const std::string& path) {
@@ -41,7 +43,6 @@ bool SaveScreenshot(lc::Display& display, const std::string& path) {
 // screenshots are repeatable.
 int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscreen) {
     using Clock = std::chrono::steady_clock;
-    CatchStopSignals();
     lc::World& world = session.world();
     lc::InputService& input = world.services().Get<lc::InputService>();
     auto last = Clock::now();
@@ -61,13 +62,14 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
         if (!offscreen && fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
     const bool shot = SaveScreenshot(display, session.options().screenshot);
-    session.Finish();
-    return shot ? 0 : 1;
+    const bool saved = session.Finish();
+    return shot && saved ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     auto parsed = lc::ParseCommandLine(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     const lc::Options& options = std::get<lc::Options>(parsed);

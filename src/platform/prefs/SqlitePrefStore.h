@@ -47,6 +47,9 @@ public:
     // Writes the disk has not taken yet, and why (empty once all are saved).
     std::size_t unsavedCount() const { return unsaved_.size(); }
     const std::string& lastWriteError() const { return lastWriteError_; }
+    // Tries once more to save the writes the disk has not taken; true when
+    // nothing is left unsaved.
+    bool SaveWaiting() { return unsaved_.empty() || SavePending(); }
 
 private:
     struct Statements;
