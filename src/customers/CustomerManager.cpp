@@ -1,5 +1,15 @@
 #include "customers/CustomerManager.h"
 
+#include "customers/CashCollectFromCustomer.h"
+#include "state/SaveKeys.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/random/RandomService.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/sceneio/Registry.h"
+#include "state/SceneHelpers.h"
+
 namespace lc {
 
 InstanceSlot<CustomerManager> CustomerManager::instance;
@@ -12,6 +22,8 @@ void CustomerManager::Describe(Fields<CustomerManager>& f) {
     f.field("customerCashierTablePos", &CustomerManager::customerCashierTablePos);
     f.field("customerDestroyPos", &CustomerManager::customerDestroyPos);
     f.field("cashCollectPositions", &CustomerManager::cashCollectPositions);
+    f.operation("GenerateCustomer", &CustomerManager::GenerateCustomer);
+    f.operation("StartGenerate", &CustomerManager::StartGenerate);
 }
 LC_REGISTER_COMPONENT(CustomerManager)
 
@@ -19,6 +31,60 @@ CustomerManager::~CustomerManager() {
     if (instance == this) instance = nullptr;
 }
 
+// Set as soon as the manager exists, so that every customer and the player
+// find it from their own first frame on.
 void CustomerManager::Awake() { instance = this; }
+
+void CustomerManager::Start() { StartGenerate(); }
+
+void CustomerManager::StartGenerate() { StartRoutine(GenerateCustomerRandom()); }
+
+// One routine that loops keeps the rhythm of a chain of fresh links (draw,
+// wait, try) without making a new routine every few seconds.
+Routine CustomerManager::GenerateCustomerRandom() {
+    for (;;) {
+        const int seconds = Random::Range(1, 4);
+        co_await Wait(static_cast<float>(seconds));
+        GenerateCustomer();
+    }
+}
+
+void CustomerManager::GenerateCustomer() {
+    if (!MayLetSomeoneIn()) return;
+    LetCustomerIn();
+}
+
+bool CustomerManager::MayLetSomeoneIn() const {
+    if (Prefs::GetInt(keys::Tutorial) != 1) return false;
+    if (Prefs::GetInt(keys::AutoCashier) == 0) {
+        if (CustomerQueForCash >= scene::Count(cashCollectPositions)) return false;
+    } else if (Prefs::GetInt(keys::AutoCashier) != 1) {
+        return false;
+    }
+    return !WaitingCustomer;
+}
+
+void CustomerManager::LetCustomerIn() {
+    const GameObject* entrance = startCustomerPos.get();
+    if (customers.empty() || !entrance) {
+        scene::ReportMissingPart(gameObject(), customers.empty() ? "customer templates" : "startCustomerPos");
+        return;
+    }
+    ++CustomerQueForCash;
+    const int pick = Random::Range(0, static_cast<int>(customers.size()));
+    const GameObject* original = customers[static_cast<std::size_t>(pick)].get();
+    if (!original) {
+        scene::ReportMissingPart(gameObject(), "customer template");
+        --CustomerQueForCash;
+        return;
+    }
+    GameObject& customer = gameObject().scene().Instantiate(*original, entrance->transform.position(),
+                                                             entrance->transform.rotation(), parentObj.get());
+    customer.transform.localScale = original->transform.localScale;
+}
+
+CashCollectFromCustomer* CustomerManager::PaySlot(int j) const {
+    return scene::Part<CashCollectFromCustomer>(scene::At(cashCollectPositions, j), "CashCollectFromCustomer");
+}
 
 }  // namespace lc

@@ -2,15 +2,23 @@
 // Brings customers into the cafe and holds the places and records they share:
 // the entrance, the waiting and exit spots, the one waiting customer, the pay
 // slots and the count of customers who have not paid yet.
+//
+// Every 1, 2 or 3 whole seconds it tries to let one customer in at the
+// entrance: only once the first-run stage is done, only while the desk can
+// take one more paying customer (or the automatic cashier is bought), and
+// never while a customer already waits for a seat.
 #include <vector>
 
 #include "platform/loop/InstanceSlot.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
 
+template <class T>
+class Fields;
 class CustomerNavmesh;
+class CashCollectFromCustomer;
 
 class CustomerManager : public Component {
 public:
@@ -25,6 +33,7 @@ public:
     Ref<GameObject> customerDestroyPos;
     Ref<CustomerNavmesh> WaitingCustomer;
     std::vector<Ref<GameObject>> cashCollectPositions;
+    // Customers let in whose cash has not been taken yet.
     int CustomerQueForCash = 0;
 
     CustomerManager() = default;
@@ -32,6 +41,22 @@ public:
     ~CustomerManager() override;
 
     void Awake() override;
+    void Start() override;
+
+    // The arrival chain: a wait of 1 to 3 whole seconds, one attempt, and
+    // again, for as long as the manager exists.
+    Routine GenerateCustomerRandom();
+    // One attempt to let a customer in.
+    void GenerateCustomer();
+    // One more arrival chain beside the one started with the cafe.
+    void StartGenerate();
+
+    // Pay slot j's claim flag; nullptr (logged) when the scene lacks it.
+    CashCollectFromCustomer* PaySlot(int j) const;
+
+private:
+    bool MayLetSomeoneIn() const;
+    void LetCustomerIn();
 };
 
 }  // namespace lc

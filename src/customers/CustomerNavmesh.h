@@ -6,7 +6,9 @@
 // exit with. Children: 2 the cash bundle, 3 the timer display, 4 the status
 // marker, 5 the start prompt.
 #include "platform/loop/InstanceSlot.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace lc {
 
@@ -101,10 +103,90 @@ private:
     // It has already noted that the score passed 500 ("ReachCoinFast").
     bool isOnce = false;
 
+    // What it holds that others wait for, so that a customer that leaves the
+    // cafe early (the exit volume on its way) gives it back: its seat until
+    // its play time ends, its place in CustomerQueForCash and its pay slot
+    // until its cash is taken.
+    bool holdsSeat_ = false;
+    bool holdsCount_ = false;
+    bool holdsPaySlot_ = false;
+    // Its play time has ended with every pay slot claimed: it claims the
+    // first one that frees.
+    bool needsPaySlot_ = false;
+
 public:
     CustomerNavmesh() = default;
     CustomerNavmesh(const CustomerNavmesh&) = default;
     ~CustomerNavmesh() override;
+
+    // First frame: a seat, the waiting spot, or out when the cafe is full.
+    void Start() override;
+    // Every frame: the fast-play note, the blend copy, the destination and
+    // the arrival test.
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // Its arrival at the current destination, once per destination.
+    void changeAnim();
+    // The waiting customer is given seat i (`generate` changes nothing).
+    void AssignNewPC(int i, bool generate);
+    // Its cash has been taken: out through the exit, paying as it goes when
+    // there is no automatic cashier.
+    void GetOut();
+
+    // A helper that reached it starts its play time.
+    void HelperStartTimer();
+    // The timer display fills; then the play time runs.
+    void OnClickStartTimer();
+    // The automatic cashier takes its cash at the desk.
+    Routine AutoCashier();
+
+    // The arrival test of its agent at the destination.
+    bool HasArrived() const;
+    // The running play time (between the fill's end and its end).
+    bool playing() const { return StartTimer; }
+
+private:
+    // First frame.
+    bool DecideToStay();
+    void TakeLowestFreeSeat();
+    void WaitForASeat();
+
+    // Arrivals.
+    void SetBlend(float value);
+    void BlendChange(float from, float to);
+    void TurnTo(const GameObject& place);
+    void SeatTurnEnd();
+    void FirstCustomerPrompt();
+    void DeskArrival();
+    void TurnAtDesk(void (CustomerNavmesh::*then)());
+    void FirstPaymentPrompt();
+
+    // Play time.
+    void PlayerStartTimer();
+    void PlayerSettled();
+    void FillEnded();
+    Routine StopTimer();
+    void MakeBodiless();
+    void RestoreBody();
+    void SetMarkerColour(const Color& colour);
+
+    // Pay slots and the cash pile.
+    void ClaimPaySlot();
+    void ReleaseSeat();
+    void HandSeatToWaitingCustomer();
+    void SendCashToPile();
+    void PayIntoPile(int place, const Ref<GameObject>& bundle);
+    void WalkOutPayment();
+
+    // Leaving through the exit volume.
+    void GiveBackWhatItHolds();
+    void RemoveAtExit();
+    void OpenDoor(GameObject& door);
+    void CloseDoor(GameObject& door);
+
+    GameObject* Child(std::size_t index, const char* role) const;
 };
 
 }  // namespace lc
