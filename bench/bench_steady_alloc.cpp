@@ -1,7 +1,8 @@
 // Allocations of steady frames in the fully bought cafe, headless: customers
 // coming and going, the cashier, the helpers and the player standing by.
 // Prints the allocations per frame after a minute of play has filled every
-// pool and list:
+// pool and list, and what one object made from a template and destroyed
+// again costs (a customer, a banknote):
 //   build/bench/bench_steady_alloc
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,16 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
+// The counting operators replace new and delete with malloc and free; GCC
+// takes the pair for a mismatch once they sit in the same source as their
+// callers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "../tests/support/CountingAllocator.h"
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -43,5 +52,35 @@ void BM_FullCafeSteadyFrames(benchmark::State& state) {
     std::filesystem::remove(options.save);
 }
 BENCHMARK(BM_FullCafeSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(60 * 600);
+
+// One object of a template comes, lives a second and goes, again and again.
+void ComesAndGoes(benchmark::State& state, const char* templatePath) {
+    const lc::Options options = FullCafe();
+    lc::GameSession session(options);
+    lc::Scene& scene = session.world().scene();
+    const lc::GameObject* original = scene.FindTemplate(templatePath);
+    if (!original) {
+        state.SkipWithError("no such template");
+        return;
+    }
+    for (int i = 0; i < 60 * 60; ++i) session.Frame(1.0f / 60.0f);
+    long cycles = 0;
+    const long before = lc::test::gAllocations.load();
+    for (auto _ : state) {
+        lc::GameObject& copy = scene.Instantiate(*original, lc::Vec3(-8, 0, 0), lc::kIdentity);
+        for (int i = 0; i < 60; ++i) session.Frame(1.0f / 60.0f);
+        scene.Destroy(copy);
+        session.Frame(1.0f / 60.0f);
+        ++cycles;
+    }
+    const long allocations = lc::test::gAllocations.load() - before;
+    state.counters["allocations_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(cycles);
+    std::filesystem::remove(options.save);
+}
+
+void BM_CustomerComesAndGoes(benchmark::State& state) { ComesAndGoes(state, "CustomerBoy"); }
+void BM_BanknoteComesAndGoes(benchmark::State& state) { ComesAndGoes(state, "Banknote"); }
+BENCHMARK(BM_CustomerComesAndGoes)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_BanknoteComesAndGoes)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
