@@ -83,7 +83,9 @@ TEST(CustomerFirstFrame, TakesTheLowestFreeSeatWaitsOrLeavesWhenTheCafeIsFull) {
                 EXPECT_EQ(arrivals.CustomerQueForCash, countBefore - 1);
                 break;
         }
-        if (k.outcome != Outcome::Removed) EXPECT_EQ(arrivals.CustomerQueForCash, countBefore);
+        if (k.outcome != Outcome::Removed) {
+            EXPECT_EQ(arrivals.CustomerQueForCash, countBefore);
+        }
         EXPECT_EQ(cafe.seats().ReservedComputer, seatsAfter);
     }
 }

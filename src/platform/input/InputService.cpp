@@ -31,8 +31,13 @@ const InputService::HeldKey* InputService::Find(std::string_view key) const {
     return const_cast<InputService*>(this)->Find(key);
 }
 
+void InputService::Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const {
+    if (listener_) listener_(InputFeed{kind, key, position});
+}
+
 // A name no key has, or a seventeenth key held at once, is not kept.
 void InputService::KeyDown(std::string_view key) {
+    Tell(InputFeed::Kind::KeyDown, key, position_);
     if (key.empty() || key.size() > kMaxKeyName || Find(key)) return;
     for (HeldKey& k : keys_)
         if (k.length == 0) {
@@ -43,26 +48,34 @@ void InputService::KeyDown(std::string_view key) {
 }
 
 void InputService::KeyUp(std::string_view key) {
+    Tell(InputFeed::Kind::KeyUp, key, position_);
     if (HeldKey* k = Find(key)) k->length = 0;
 }
 
 void InputService::PointerDown(const Vec2& p) {
+    Tell(InputFeed::Kind::PointerDown, {}, p);
     position_ = p;
     if (held_) return;
     held_ = true;
     down_ = Upcoming();
 }
 
-void InputService::PointerMove(const Vec2& p) { position_ = p; }
+void InputService::PointerMove(const Vec2& p) {
+    Tell(InputFeed::Kind::PointerMove, {}, p);
+    position_ = p;
+}
 
 void InputService::PointerUp() {
+    Tell(InputFeed::Kind::PointerUp, {}, position_);
     if (!held_) return;
     held_ = false;
     up_ = Upcoming();
 }
 
 void InputService::ReleaseAll() {
-    for (HeldKey& k : keys_) k.length = 0;
+    // Told as one key-up per held key, so that a listener can play it back.
+    for (HeldKey& k : keys_)
+        if (k.length != 0) KeyUp(k.view());
     PointerUp();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -15,9 +16,21 @@
 
 namespace lc {
 
+// One call of the feeding side, as a recorder hears it.
+struct InputFeed {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    Kind kind = Kind::KeyDown;
+    std::string_view key;  // for the key kinds
+    Vec2 position{0.0f};   // for PointerDown and PointerMove
+};
+
 class InputService {
 public:
     static std::unique_ptr<InputService> CreateDefault() { return std::make_unique<InputService>(); }
+
+    // Hears every feeding call in the order it comes, whatever the backend
+    // (a replay recorder writes them down); empty to stop listening.
+    void SetFeedListener(std::function<void(const InputFeed&)> listener) { listener_ = std::move(listener); }
 
     // Feeding. Key names: "Left", "Right", "Up", "Down", "A", "D", "W", "S", ...
     void KeyDown(std::string_view key);
@@ -45,6 +58,8 @@ private:
     };
     static Moment Upcoming();
     static bool IsNow(const Moment& m);
+    void Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const;
+    std::function<void(const InputFeed&)> listener_;
 
     // The keys held now, in a table that never grows: pressing and letting
     // go allocates nothing. No keyboard reports more keys at once than this,
