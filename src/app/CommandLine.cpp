@@ -49,6 +49,13 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     app.add_option("--seed", o.seed, "Seed of the random numbers (default 1)");
     app.add_option("--input-script", o.inputScript, "File of timed input events (see the README)")
         ->check(CLI::ExistingFile);
+    app.add_option("--record", o.record, "Write a replay of this run (seed, frame lengths, input) to this file");
+    app.add_option("--timeline", o.timeline, "Write JSON lines: the cafe each second of game time, and every purchase, "
+                   "prompt, payment and cash pile collected");
+    app.add_flag("--quiet", o.quiet, "No progress lines on a headless run (errors still go to standard error)");
+    app.add_flag("--check", o.check,
+                 "Check the cafe's rules after every frame; at the first broken one say which, write the dump "
+                 "and exit 3");
     app.add_option("--dump-state", o.dumpState, "Write the final state as JSON to this file");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds (or of the last frame)");
     app.add_option("--platform", o.platform, "Platform kind the game believes it runs on: desktop, android, ios")

@@ -21,11 +21,21 @@ void CatchStopSignals() {
     std::signal(SIGTERM, OnSignal);
 }
 
+// A broken rule of --check is told before the dump is written, and the run
+// exits 3.
+int EndRun(lc::GameSession& session, int code) {
+    if (const auto& failure = session.checkFailure()) {
+        std::cerr << "lancafe: " << failure->Message() << "\n";
+        code = 3;
+    }
+    session.Finish();
+    return code;
+}
+
 int RunHeadless(lc::GameSession& session) {
     CatchStopSignals();
-    while (!session.finished() && !gStop) session.Frame(lc::Clock::kHeadlessFrame);
-    session.Finish();
-    return 0;
+    while (!session.finished() && !gStop) session.Frame(session.FrameSeconds(lc::Clock::kHeadlessFrame));
+    return EndRun(session, 0);
 }
 
 bool SaveScreenshot(lc::Display& display, const std::string& path) {
@@ -54,15 +64,14 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
             dt = dt <= 0.0f ? lc::Clock::kHeadlessFrame : std::min(dt, 0.1f);
         }
         last = frameStart;
-        session.Frame(dt);
+        session.Frame(session.FrameSeconds(dt));
         display.Render(world);
         if (session.finished()) break;
         const int fps = world.services().Get<lc::ApplicationService>().targetFrameRate;
         if (!offscreen && fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
     const bool shot = SaveScreenshot(display, session.options().screenshot);
-    session.Finish();
-    return shot ? 0 : 1;
+    return EndRun(session, shot ? 0 : 1);
 }
 
 }  // namespace

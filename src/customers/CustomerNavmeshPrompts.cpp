@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
+#include "state/GameEvents.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -15,6 +16,7 @@ namespace lc {
 
 void CustomerNavmesh::FirstCustomerPrompt() {
     Prefs::SetInt(keys::FirstCustomerTutorial, 1);
+    GameEvents::Of(*this).Prompt("FirstCustomer");
     Tutorial* board = Tutorial::instance;
     if (!board) return;
     board->HoldForPrompt();
@@ -28,6 +30,7 @@ void CustomerNavmesh::FirstCustomerPrompt() {
 }
 
 void CustomerNavmesh::FirstPaymentPrompt() {
+    GameEvents::Of(*this).Prompt("FirstPayment");
     Tutorial* board = Tutorial::instance;
     if (!board) return;
     board->HoldForPrompt();

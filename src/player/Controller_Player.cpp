@@ -73,9 +73,11 @@ void Controller_Player::Start() {
 }
 
 void Controller_Player::Update() {
-    // The upgrade-area check goes before the copy; the count-up label and
-    // the two pad drains after it.
+    UpgradeAreaCheck();
     if (SetAnim) SetBlend(AnimValue);
+    if (AddScore) ShowCountUp();
+    if (buyPC) ComputerPadDrain();
+    if (buyLand) LandPadDrain();
 }
 
 void Controller_Player::LateUpdate() { BlendStep(); }

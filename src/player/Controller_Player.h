@@ -12,9 +12,11 @@
 //   4. the computer pad drain
 //   5. the land pad drain
 // and after every frame update the blend step (walking or standing).
+#include <string_view>
 #include <vector>
 
 #include "platform/loop/InstanceSlot.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/Registry.h"
@@ -24,6 +26,8 @@ namespace lc {
 
 class Animator;
 class CharacterController;
+class Collider;
+class GameManager;
 class CustomerManager;
 class NavMeshAgent;
 
@@ -86,6 +90,14 @@ public:
 private:
     bool moneyStart = false;
     bool upgradeOnce = false;
+    // The part of the collected cash piles that the score label already
+    // shows and the saved score does not hold yet: each count-up adds its own
+    // pile to the saved score when it ends, whatever else changed the score
+    // meanwhile.
+    int countedUpNotSaved = 0;
+    int countUpsRunning = 0;
+    // The desk service routine is alive (one at a time).
+    bool deskServiceRunning = false;
 
 public:
     // Screen pixels a drag must exceed before the character moves.
@@ -101,11 +113,66 @@ public:
     void FixedUpdate() override;
     void Update() override;
     void LateUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
     // Stops the character's walk on the spot, so that a freeze shows it standing.
     void SetMovementVector();
 
+    // Timed routines.
+    // Reveals the upgrade area with its prompt once the first payment was
+    // shown; looks again every 3 s until then.
+    Routine UpgradeVisible();
+    // One link each of a banknote stream to pad `number`.
+    Routine MoneyAnimationFromComputer(int number);
+    Routine MoneyAnimationFromLand(int number);
+    // The end of the land-pad and upgrade-area prompts: the camera flies back
+    // and the player is free.
+    Routine Back();
+    // Collects the desk's cash pile into the score.
+    Routine CollectCash();
+    // While the player serves at the desk, takes the waiting customers' cash
+    // slot by slot.
+    Routine CollectCashFromCustomer();
+
 private:
+    // Pads (Controller_PlayerPads.cpp).
+    void UpgradeAreaCheck();
+    void ComputerPadDrain();
+    void LandPadDrain();
+    // Takes 10 from the score into the pad; false when the score is spent.
+    void DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey, const std::vector<Ref<GameObject>>& pads,
+                   bool land);
+    void CompleteComputerPurchase();
+    void PlaceNewComputer(int index);
+    void OfferComputerPadsAfter(int computers);
+    void CompleteLandPurchase();
+    void OfferLandPadsAfter(int bought);
+    void LandPadPrompt();
+    void UpgradeAreaPrompt();
+    Routine MoneyAnimation(int number, bool land);
+
+    // Contacts (Controller_PlayerContacts.cpp).
+    void DeskEntry();
+    void DeskTurnEnded();
+    void LeaveDesk();
+    void UpgradeAreaEntry();
+    void ComputerPadStep();
+    void LandPadStep();
+    // Loads the remaining price of the pad on offer (or its full price) and
+    // the score, and marks the drain active; false when nothing is on offer.
+    bool LoadPadPurchase(const std::vector<Ref<GameObject>>& pads, std::string_view countKey, std::string_view priceKey,
+                         int& remaining);
+
+    // Cash (Controller_PlayerCash.cpp).
+    void ShowCountUp();
+    void StartCountUp(int amount, float seconds);
+    void FinishCountUp(int amount);
+    void LaunchScreenCoin(const GameManager& gm, const Vec3& from);
+    bool ServeSlot(int slot);
+    void TakeCustomerCash(GameObject& customer);
+
     void KeyboardMovement();
     void MouseMovement();
     void MoveAlong(const Vec3& direction);

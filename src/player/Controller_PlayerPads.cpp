@@ -1,19 +1,61 @@
+#include "customers/ComputerManagement.h"
 #include "customers/ComputerPrice.h"
-#include "state/SaveKeys.h"
+#include "customers/CustomerManager.h"
+#include "customers/CustomerNavmesh.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/loop/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
+#include "tutorial/Tutorial.h"
 
 namespace lc {
 
 namespace {
 
+// A computer pad drains after the player has stood on it this long; a land
+// pad only after more than twice as long, so walking across the lot does not
+// start paying for it.
+constexpr float kComputerPadWait = 1.0f;
+constexpr float kLandPadWait = 2.0f;
+constexpr int kDrainStep = 10;
+
+constexpr float kComputerScale = 0.9f;
+constexpr float kComputerPadScale = 0.3f;
+constexpr float kLandPadScale = 0.4f;
+constexpr float kPopInSeconds = 0.4f;
+
+constexpr Vec3 kLandPadCameraSpot{-10.54f, 7.18f, -17.63f};
+constexpr Vec3 kUpgradeAreaCameraSpot{-17.23f, 6.47f, -2.05f};
+
 const ComputerPrice* PriceOf(const GameObject* pad) { return pad ? pad->GetComponent<ComputerPrice>() : nullptr; }
 
 // A pad's child 0 is the label with what is left to pay.
 void ShowPrice(const GameObject* pad, int price) { scene::SetText(scene::ChildAt(pad, 0, "price label"), price); }
+
+// A pad coming on offer shows its full price and bounces up to its size.
+void OfferPad(GameObject* pad, float scale) {
+    if (!pad) return;
+    scene::Show(pad);
+    if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
+    Tween::Scale(pad->transform, scale, kPopInSeconds).SetEase(Ease::OutBounce);
+}
+
+void ShowScore(int value) {
+    if (GameManager* gm = GameManager::instance)
+        if (TextLabel* label = gm->score.get()) label->SetText(value);
+}
+
+void Play(const Ref<AudioSource>& sound) {
+    if (AudioSource* s = sound.get()) s->Play();
+}
 
 }  // namespace
 
@@ -35,6 +77,243 @@ void Controller_Player::ShowPadPrices(const std::vector<Ref<GameObject>>& comput
     landBuyPrice = landPrice->computerPrice;
     const int landOwed = Prefs::GetInt(keys::LandBuyPrice);
     ShowPrice(landPad, landOwed != 0 ? landOwed : landBuyPrice);
+}
+
+// ---- The upgrade area ----
+
+void Controller_Player::UpgradeAreaCheck() {
+    if (upgradeOnce || Prefs::GetInt(keys::ComputerCount) <= 1) return;
+    upgradeOnce = true;
+    StartRoutine(UpgradeVisible());
+}
+
+// The upgrade area is shown once the player has seen a first customer pay.
+// A player who buys two computers before that would otherwise never see it
+// this run (and so could buy no staff), so the routine keeps looking.
+Routine Controller_Player::UpgradeVisible() {
+    for (;;) {
+        co_await Wait(3.0f);
+        const int stage = Prefs::GetInt(keys::CashierTutorial);
+        if (stage == 1) {
+            UpgradeAreaPrompt();
+            co_return;
+        }
+        if (stage != 0) co_return;
+    }
+}
+
+// The player stops, the camera flies to the upgrade area, which bounces in
+// with its text; the camera's place is kept only then, so the return ends
+// where it starts and the camera follow brings the camera back to the player.
+void Controller_Player::UpgradeAreaPrompt() {
+    SetMovementVector();
+    Prefs::SetInt(keys::CashierTutorial, 2);
+    Tutorial* board = Tutorial::instance;
+    GameManager* gm = GameManager::instance;
+    GameObject* area = gm ? gm->UpgradeArea.get() : nullptr;
+    if (!board) {
+        scene::ShowAtScale(area, 1.0f);
+        return;
+    }
+    isMovement = true;
+    board->SuspendCameraFollow();
+    Ref<Controller_Player> self(this);
+    Ref<GameObject> areaRef(area);
+    board->FlyCamera(kUpgradeAreaCameraSpot, Tutorial::Flight::World, [self, areaRef, board] {
+        board->PopIn(areaRef.get(), 1.0f, [self, board] {
+            if (!self) return;
+            self->SetMovementVector();
+            board->ShowPromptText(board->tutorialText5.get());
+            board->SaveCameraPosition();
+            StartRoutine(self->Back());
+        });
+    });
+}
+
+// The land-pad prompt lets the player walk on: it only shows where the land
+// is sold.
+void Controller_Player::LandPadPrompt() {
+    Prefs::SetInt(keys::LandPlusTutorial, 1);
+    Tutorial* board = Tutorial::instance;
+    if (!board) {
+        if (GameManager* gm = GameManager::instance)
+            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale);
+        return;
+    }
+    board->SuspendCameraFollow();
+    board->SaveCameraPosition();
+    Ref<Controller_Player> self(this);
+    board->FlyCamera(kLandPadCameraSpot, Tutorial::Flight::Local, [self, board] {
+        GameManager* gm = GameManager::instance;
+        GameObject* pad = gm ? scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)) : nullptr;
+        if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
+        board->PopIn(pad, kLandPadScale, [self, board] {
+            if (!self) return;
+            board->ShowPromptText(board->tutorialText6.get());
+            StartRoutine(self->Back());
+        });
+    });
+}
+
+Routine Controller_Player::Back() {
+    co_await Wait(Tutorial::kTextSeconds);
+    Tutorial* board = Tutorial::instance;
+    if (!board) {
+        isMovement = false;
+        co_return;
+    }
+    scene::Hide(board->tutorialText5.get());
+    scene::Hide(board->tutorialText6.get());
+    scene::Hide(board->tutorialArrow.get());
+    board->FlyCamera(board->temp, Tutorial::Flight::World, [board] { board->ReleasePlayerAndCamera(); });
+}
+
+// ---- The drains ----
+
+void Controller_Player::ComputerPadDrain() {
+    timer += Time::deltaTime();
+    if (timer < kComputerPadWait || Prefs::GetInt(keys::Score) <= 0) return;
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    DrainStep(computerBuyPrice, keys::ComputerBuyPrice, keys::ComputerCount, gm->plusComputerObject, false);
+    if (computerBuyPrice == 0) CompleteComputerPurchase();
+}
+
+void Controller_Player::LandPadDrain() {
+    timer += Time::deltaTime();
+    if (!(timer > kLandPadWait) || Prefs::GetInt(keys::Score) <= 0) return;
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    DrainStep(landBuyPrice, keys::LandBuyPrice, keys::LandCount, gm->plusLandObject, true);
+    if (landBuyPrice == 0) CompleteLandPurchase();
+}
+
+void Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,
+                                  const std::vector<Ref<GameObject>>& pads, bool land) {
+    Haptic::Pulse(15);
+    remaining -= kDrainStep;
+    Prefs::SetInt(priceKey, remaining);
+    const int pad = Prefs::GetInt(countKey);
+    ShowPrice(scene::At(pads, pad), remaining);
+    if (!moneyStart) {
+        moneyStart = true;
+        StartRoutine(land ? MoneyAnimationFromLand(pad) : MoneyAnimationFromComputer(pad));
+    }
+    // The 10 comes off the score as it stands now: a customer's payment that
+    // landed since the contact last looked at the score is kept.
+    currentScore = Prefs::GetInt(keys::Score) - kDrainStep;
+    Prefs::SetInt(keys::Score, currentScore);
+    ShowScore(currentScore);
+    if (currentScore == 0) moneyStart = false;
+}
+
+// ---- Completed purchases ----
+
+void Controller_Player::CompleteComputerPurchase() {
+    GameManager& gm = *GameManager::instance;
+    timer = 0;
+    buyPC = false;
+    moneyStart = false;
+    Play(gm.buyComputerAudioSource);
+    computerBuyPrice = 0;
+    Prefs::SetInt(keys::ComputerBuyPrice, 0);
+    const int bought = Prefs::GetInt(keys::ComputerCount);
+    PlaceNewComputer(bought);
+    Prefs::SetInt(keys::ComputerCount, bought + 1);
+    if (ComputerManagement* seats = ComputerManagement::instance) {
+        seats->SetPcID();
+        seats->SystemAvailability();
+    }
+    OfferComputerPadsAfter(bought + 1);
+    // Seat 0 is the tutorial's computer, so the new one is seat bought + 1.
+    if (CustomerManager* arrivals = CustomerManager::instance)
+        if (CustomerNavmesh* waiting = arrivals->WaitingCustomer.get()) waiting->AssignNewPC(bought + 1, false);
+    ShowScore(Prefs::GetInt(keys::Score));
+}
+
+void Controller_Player::PlaceNewComputer(int index) {
+    GameManager& gm = *GameManager::instance;
+    GameObject* place = scene::At(gm.computerInstatiatePos, index);
+    GameObject* original = gm.computerInstantiate.get();
+    if (!place || !original) return;
+    const Vec3 position = place->transform.position();
+    GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, gm.parentComputer.get());
+    computer.transform.SetPosition(position);
+    computer.transform.localRotation = place->transform.localRotation;
+    Tween::Scale(computer.transform, kComputerScale, kPopInSeconds).SetEase(Ease::OutBounce);
+    if (GameObject* burst = gm.particleBuyComputer.get())
+        gameObject().scene().Instantiate(*burst, computer.transform.position() + Vec3(0, 1.5f, 0), kIdentity);
+}
+
+// Every bought pad goes; the next computer pad comes up, unless area one is
+// now full (the land pad is offered instead) or every computer is bought.
+void Controller_Player::OfferComputerPadsAfter(int computers) {
+    GameManager& gm = *GameManager::instance;
+    for (int i = 0; i < computers && i < scene::Count(gm.plusComputerObject); ++i)
+        scene::Hide(scene::At(gm.plusComputerObject, i));
+    if (computers == gm.areaOneCapacity) {
+        if (Prefs::GetInt(keys::LandPlusTutorial) == 0)
+            LandPadPrompt();
+        else
+            OfferPad(scene::At(gm.plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale);
+        return;
+    }
+    OfferPad(scene::At(gm.plusComputerObject, computers), kComputerPadScale);
+}
+
+void Controller_Player::CompleteLandPurchase() {
+    GameManager& gm = *GameManager::instance;
+    timer = 0;
+    Play(gm.buyLandAudioSource);
+    buyLand = false;
+    moneyStart = false;
+    landBuyPrice = 0;
+    Prefs::SetInt(keys::LandBuyPrice, 0);
+    const int bought = Prefs::GetInt(keys::LandCount);
+    if (bought == 0) scene::Hide(gm.movableWallStatic.get());
+    // With every computer already bought there is no pad to offer in the
+    // new area: the purchase still completes.
+    OfferPad(scene::At(gm.plusComputerObject, Prefs::GetInt(keys::ComputerCount)), kComputerPadScale);
+    scene::Show(scene::At(gm.LandObject, bought));
+    Prefs::SetInt(keys::LandCount, bought + 1);
+    OfferLandPadsAfter(bought + 1);
+    ShowScore(Prefs::GetInt(keys::Score));
+}
+
+// The bought land pad goes and the next piece of land, if any, is offered
+// on its own pad, as a restart offers it: a player on the old pad would
+// otherwise pay for land whose pad is not shown.
+void Controller_Player::OfferLandPadsAfter(int bought) {
+    GameManager& gm = *GameManager::instance;
+    for (int i = 0; i < bought && i < scene::Count(gm.plusLandObject); ++i) scene::Hide(scene::At(gm.plusLandObject, i));
+    OfferPad(scene::At(gm.plusLandObject, bought), kLandPadScale);
+}
+
+// ---- Banknotes ----
+
+Routine Controller_Player::MoneyAnimationFromComputer(int number) { return MoneyAnimation(number, false); }
+Routine Controller_Player::MoneyAnimationFromLand(int number) { return MoneyAnimation(number, true); }
+
+// One banknote every 0.1 s jumps from the player's hands to the pad while the
+// pad drains.
+Routine Controller_Player::MoneyAnimation(int number, bool land) {
+    if (!moneyStart) co_return;
+    co_await Wait(0.1f);
+    GameManager* gm = GameManager::instance;
+    GameObject* note = money3D.get();
+    if (gm && note) {
+        const Vec3 from = transform().position() + Vec3(0, land ? 1.5f : 1.12f, 0);
+        GameObject& copy = gameObject().scene().Instantiate(*note, from, kIdentity, shop.get());
+        copy.transform.SetPosition(from);
+        copy.transform.localScale = Vec3(220.0f);
+        const GameObject* pad = scene::At(land ? gm->plusLandObject : gm->plusComputerObject, number);
+        const Vec3 to = pad ? pad->transform.position() : from;
+        Ref<GameObject> flying(&copy);
+        Tween::Jump(copy.transform, to, 3.0f, 1, 0.5f).OnComplete([flying] {
+            if (GameObject* n = flying.get()) n->scene().Destroy(*n);
+        });
+    }
+    StartRoutine(MoneyAnimation(number, land));
 }
 
 }  // namespace lc

@@ -64,6 +64,13 @@ void GameManager::Describe(Fields<GameManager>& f) {
     f.field("buySprite", &GameManager::buySprite);
     f.field("UnBuySprite", &GameManager::UnBuySprite);
     f.field("speedIncreasePrice", &GameManager::speedIncreasePrice);
+    f.operation("BuyCashier", &GameManager::BuyCashier);
+    f.operation("BuyHelper", &GameManager::BuyHelper);
+    f.operation("BuyAssistanceSpeed", &GameManager::BuyAssistanceSpeed);
+    f.operation("MiniStaffButtonClick", &GameManager::MiniStaffButtonClick);
+    f.operation("MiniUpgradeButtonClick", &GameManager::MiniUpgradeButtonClick);
+    f.operation("CloseUpgradePanel", &GameManager::CloseUpgradePanel);
+    f.operation("CoinDestinationPlay", &GameManager::CoinDestinationPlay);
 }
 LC_REGISTER_COMPONENT(GameManager)
 
@@ -178,6 +185,13 @@ void GameManager::SelectStaffTab() {
     scene::SetImageColour(upgradeButton.get(), kDimmed);
 }
 
+void GameManager::SelectUpgradeTab() {
+    scene::SetShown(upgradeMiniPanel.get(), true);
+    scene::SetShown(staffMiniPanel.get(), false);
+    scene::SetImageColour(staffButton.get(), kDimmed);
+    scene::SetImageColour(upgradeButton.get(), kBright);
+}
+
 // ---- Creation step ----
 
 void GameManager::RestoreHelperCard() {
@@ -286,11 +300,17 @@ void GameManager::RestoreLand() {
 }
 
 void GameManager::RestoreSpeedCard() {
+    const int level = Prefs::GetInt(keys::HelperSpeed);
     if (Prefs::GetInt(keys::AutoHelper) == 0) {
         if (TextLabel* label = speedUpgradeText.get()) label->SetText("0");
         SetCardLook(helperSpeedUpgrade, Look::Locked);
+    } else if (level == 0) {
+        // A helper is at work and no speed level bought yet: the first level
+        // is on sale, as right after the helper's purchase. Left in the
+        // scene's locked look, nothing could ever unlock it once all three
+        // helpers are bought.
+        SetCardLook(helperSpeedUpgrade, Look::Buyable);
     }
-    const int level = Prefs::GetInt(keys::HelperSpeed);
     if (level >= 1 && level < kTopSpeedLevel) ShowSpeedLevel(level);
     if (level == kTopSpeedLevel) ShowTopSpeedLevel();
 }

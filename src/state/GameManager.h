@@ -86,6 +86,16 @@ public:
     // sound; it carries no value of its own.
     void CoinDestinationPlay();
 
+    // The upgrade panel's buttons. A purchase the score cannot pay does
+    // nothing; the price is the one the button passes (the speed card asks
+    // 800 and 1000 for its second and third levels whatever it passes).
+    void BuyCashier(int price);
+    void BuyHelper(int price);
+    void BuyAssistanceSpeed(int price);
+    void MiniStaffButtonClick();
+    void MiniUpgradeButtonClick();
+    void CloseUpgradePanel();
+
 private:
     // How an upgrade card looks: open for sale, not for sale yet, or bought
     // up to its last level.
@@ -101,6 +111,7 @@ private:
     void ShowSpeedLevel(int level);
     void ShowTopSpeedLevel();
     void SelectStaffTab();
+    void SelectUpgradeTab();
 
     // Creation step.
     void RestoreHelperCard();
@@ -116,6 +127,13 @@ private:
     void OfferLandPadOrNextComputerPad(int index);
     void RestoreLand();
     void RestoreSpeedCard();
+
+    // Staff purchases.
+    // Pays `price` out of the score; false (and nothing paid) when the score
+    // is short.
+    bool Pay(int price);
+    void ServeCustomersAtTheDesk();
+    void PutPaymentOnPile(GameObject& customer, int amount);
 
     void ReportCountBeyondScene(std::string_view key, int count, std::size_t available, const char* what);
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/prefs/PrefStore.h"
+
 namespace lc {
 
 namespace {
@@ -86,6 +88,8 @@ void World::Step(float frameSeconds) {
     clock_.unscaledTime += frameSeconds;
     clock_.time += clock_.deltaTime;
     ++clock_.frameCount;
+    PrefStore& store = services_.Get<PrefStore>();
+    store.BeginFrame();
 
     scene_.RunPendingStarts();
     RunFixedSteps();
@@ -94,6 +98,7 @@ void World::Step(float frameSeconds) {
     EachSystem([this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     scene_.FlushDestroyed();
+    store.EndFrame();
 }
 
 void World::RunFrames(int frames) {

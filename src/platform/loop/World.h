@@ -12,6 +12,7 @@
 //   5. systems' FrameUpdate: navigation, resumed routines, tweens
 //   6. LateUpdate
 //   7. removal of the objects destroyed during the frame
+// The store saves what the frame wrote as one whole when the frame ends.
 // Rendering follows outside the World.
 #include <algorithm>
 #include <cstdint>

@@ -20,6 +20,15 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     // Every stored key with its value, sorted by key (byte order).
     virtual std::vector<std::pair<std::string, int>> All() const = 0;
+
+    // The World brackets each frame with these. A store that keeps a file
+    // saves the writes of one frame together when the frame ends, so a game
+    // killed at any moment finds every frame it ran whole or not at all: a
+    // purchase step never leaves the price paid and the money still there.
+    // Reads see every write at once, inside a frame or not; writes made
+    // outside any frame are saved at once.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
 };
 
 }  // namespace lc

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 // the sqlite3 shell): wait for it a little before calling the file busy.
 constexpr int kBusyWaitMs = 100;
 
+// Room for every key of the game in the list of unsaved writes.
+constexpr std::size_t kUnsavedRoom = 32;
+
 // Small pages and no rowid: a write puts about one kilobyte into the log
 // instead of four, and sixteen keys fit in one page anyway.
 constexpr const char* kCreateStore =
@@ -197,8 +200,11 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path) 
 }
 
 SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db)
-    : path_(std::move(path)), db_(db), statements_(std::make_unique<Statements>()) {}
+    : path_(std::move(path)), db_(db), statements_(std::make_unique<Statements>()) {
+    unsaved_.reserve(kUnsavedRoom);
+}
 
+// At exit the last frame's writes are saved too.
 SqlitePrefStore::~SqlitePrefStore() {
     if (!unsaved_.empty() && !SavePending())
         spdlog::error("{}: closing with {} change(s) not saved: {}", path_, unsaved_.size(), lastWriteError_);
@@ -233,34 +239,40 @@ void SqlitePrefStore::LoadValues() {
             value > std::numeric_limits<int>::max())
             throw PrefStoreError(path_, "changed by another program while opening");
         values_.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0))),
-                        static_cast<int>(value));
+                        Value{static_cast<int>(value), false});
     }
     if (rc != SQLITE_DONE) throw PrefStoreError(path_, "cannot read: " + Problem(db_));
 }
 
 int SqlitePrefStore::GetInt(std::string_view key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
+    return it == values_.end() ? 0 : it->second.value;
 }
 
 void SqlitePrefStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
-    if (it == values_.end())
-        values_.emplace(std::string(key), value);
-    else
-        it->second = value;
-
-    if (unsaved_.empty()) {
-        if (!Save(key, value)) NoteFailure(key);
-        return;
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+    it->second.value = value;
+    if (!it->second.unsaved) {
+        it->second.unsaved = true;
+        unsaved_.push_back(it);
     }
-    // Earlier writes still wait for the disk: all of them go in one commit,
-    // so the file never holds this value without those before it.
-    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(std::string(key));
-    SavePending();
+    if (!inFrame_) SavePending();
 }
 
-std::vector<std::pair<std::string, int>> SqlitePrefStore::All() const { return {values_.begin(), values_.end()}; }
+std::vector<std::pair<std::string, int>> SqlitePrefStore::All() const {
+    std::vector<std::pair<std::string, int>> all;
+    all.reserve(values_.size());
+    for (const auto& [key, entry] : values_) all.emplace_back(key, entry.value);
+    return all;
+}
+
+void SqlitePrefStore::BeginFrame() { inFrame_ = true; }
+
+void SqlitePrefStore::EndFrame() {
+    inFrame_ = false;
+    if (!unsaved_.empty()) SavePending();
+}
 
 bool SqlitePrefStore::Save(std::string_view key, int value) {
     sqlite3_stmt* s = statements_->upsert;
@@ -272,13 +284,16 @@ bool SqlitePrefStore::Save(std::string_view key, int value) {
     return rc == SQLITE_DONE;
 }
 
-bool SqlitePrefStore::SavePending() {
+// All unsaved values in one commit, so the file never holds one of them
+// without the others.
+bool SqlitePrefStore::SaveInOneTransaction() {
+    if (unsaved_.size() == 1) return Save(unsaved_.front()->first, unsaved_.front()->second.value);
     if (Statements::Run(statements_->begin) != SQLITE_DONE) {
         lastWriteError_ = Problem(db_);
         return false;
     }
-    for (const std::string& key : unsaved_) {
-        if (!Save(key, values_.find(key)->second)) {
+    for (const Values::iterator& it : unsaved_) {
+        if (!Save(it->first, it->second.value)) {
             Statements::Run(statements_->rollback);
             return false;
         }
@@ -288,19 +303,32 @@ bool SqlitePrefStore::SavePending() {
         Statements::Run(statements_->rollback);
         return false;
     }
-    NoteRecovery();
     return true;
 }
 
-void SqlitePrefStore::NoteFailure(std::string_view key) {
-    spdlog::error("{}: could not save \"{}\": {}; the game keeps it and tries again at the next change", path_, key,
-                  lastWriteError_);
-    unsaved_.emplace(std::string(key));
+bool SqlitePrefStore::SavePending() {
+    if (!SaveInOneTransaction()) {
+        NoteFailure();
+        return false;
+    }
+    NoteRecovery();
+    for (const Values::iterator& it : unsaved_) it->second.unsaved = false;
+    unsaved_.clear();
+    return true;
+}
+
+// Logged when saving starts to fail, not at every frame it goes on failing.
+void SqlitePrefStore::NoteFailure() {
+    if (failing_) return;
+    failing_ = true;
+    spdlog::error("{}: could not save {} change(s): {}; the game keeps them and tries again at the next change",
+                  path_, unsaved_.size(), lastWriteError_);
 }
 
 void SqlitePrefStore::NoteRecovery() {
+    if (!failing_) return;
+    failing_ = false;
     spdlog::info("{}: saved again ({} pending change(s) written)", path_, unsaved_.size());
-    unsaved_.clear();
     lastWriteError_.clear();
 }
 

@@ -2,22 +2,26 @@
 // The save file of a real game: a SQLite database with one table,
 // prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL), in WAL mode.
 //
-// Every SetInt is its own committed transaction before it returns. Reads are
-// served from a copy of the table taken at open and kept in step by every
-// write, so a read never waits on the disk and never fails. The file is held
-// exclusively while open: other programs (a second copy of the game, the
-// sqlite3 shell) can read it once the game has closed it.
+// Inside a frame (between BeginFrame and EndFrame, which the World calls
+// around every frame) writes are kept and saved together in one transaction
+// when the frame ends; a write outside any frame is saved at once. A game
+// killed at any moment therefore loses at most the frame it was in, whole:
+// never a price step without its score step. Reads are served from a copy
+// of the table taken at open and kept in step by every write, so a read sees
+// every write at once, never waits on the disk and never fails. The file is
+// held exclusively while open: other programs (a second copy of the game,
+// the sqlite3 shell) can read it once the game has closed it.
 //
-// A write the disk refuses (full, failing) is not lost for the running game:
+// A save the disk refuses (full, failing) is not lost for the running game:
 // it stays readable, the failure is logged once and kept in
-// lastWriteError(), and every later write, and the close, try again to save
+// lastWriteError(), and every later save, and the close, try again to save
 // all that is pending.
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/PrefStoreError.h"
@@ -42,28 +46,41 @@ public:
     int GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int value) override;
     std::vector<std::pair<std::string, int>> All() const override;
+    void BeginFrame() override;
+    void EndFrame() override;
 
     const std::string& path() const { return path_; }
-    // Writes the disk has not taken yet, and why (empty once all are saved).
+    // Keys written and not saved yet (the frame's, or those the disk refused),
+    // and why the last save failed (empty once all are saved).
     std::size_t unsavedCount() const { return unsaved_.size(); }
     const std::string& lastWriteError() const { return lastWriteError_; }
 
 private:
     struct Statements;
+    struct Value {
+        int value = 0;
+        bool unsaved = false;
+    };
+    using Values = std::map<std::string, Value, std::less<>>;
 
     SqlitePrefStore(std::string path, sqlite3* db);
     void Prepare();
     void LoadValues();
     bool Save(std::string_view key, int value);
+    bool SaveInOneTransaction();
     bool SavePending();
-    void NoteFailure(std::string_view key);
+    void NoteFailure();
     void NoteRecovery();
 
     std::string path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
-    std::map<std::string, int, std::less<>> values_;
-    std::set<std::string, std::less<>> unsaved_;
+    Values values_;
+    // The entries with unsaved values, each once; map entries stay put, and
+    // the list keeps its room, so a steady frame allocates nothing here.
+    std::vector<Values::iterator> unsaved_;
+    bool inFrame_ = false;
+    bool failing_ = false;
     std::string lastWriteError_;
 };
 

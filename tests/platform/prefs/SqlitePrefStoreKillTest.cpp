@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,81 @@ TEST(SqlitePrefStoreKill, EveryReportedWriteSurvivesKillNine) {
         EXPECT_EQ(store->GetInt(StepKey(last + 2)), 0);
         first = last + 2;
     }
+}
+
+// The writes of one frame reach the file together when the frame ends: a game
+// killed inside a frame finds none of that frame's writes at the next start,
+// and every write of the frames before it, however many keys each frame wrote.
+TEST(SqlitePrefStoreKill, AFrameKilledHalfwayIsLostWholeAndTheFramesBeforeItAreKept) {
+    TempFolder dir;
+    const std::string path = dir.File("prefs.db");
+    struct Case {
+        const char* name;
+        int framesEnded;    // whole frames before the kill
+        int writesInLast;   // writes of the frame the kill lands in
+    };
+    for (const Case& c : {Case{"kill in the first frame", 0, 2}, Case{"kill after three frames", 3, 2},
+                          Case{"kill after a frame, mid-way through five writes", 1, 5}}) {
+        std::filesystem::remove(path);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                auto store = SqlitePrefStore::Open(path);
+                for (int frame = 1; frame <= c.framesEnded; ++frame) {
+                    store->BeginFrame();
+                    store->SetInt("ComputerBuyPrice", 500 - 10 * frame);
+                    store->SetInt("Score", 1000 - 10 * frame);
+                    store->EndFrame();
+                }
+                store->BeginFrame();
+                for (int w = 0; w < c.writesInLast; ++w) store->SetInt("Late" + std::to_string(w), 1);
+                store->SetInt("Score", -1);
+                // Reads inside the frame see its writes at once.
+                if (store->GetInt("Score") != -1 || store->GetInt("Late0") != 1) _exit(4);
+                raise(SIGKILL);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.name << ": status " << status;
+
+        auto store = SqlitePrefStore::Open(path);
+        const int expectedPrice = c.framesEnded == 0 ? 0 : 500 - 10 * c.framesEnded;
+        const int expectedScore = c.framesEnded == 0 ? 0 : 1000 - 10 * c.framesEnded;
+        EXPECT_EQ(store->GetInt("ComputerBuyPrice"), expectedPrice) << c.name;
+        EXPECT_EQ(store->GetInt("Score"), expectedScore) << c.name;
+        for (int w = 0; w < c.writesInLast; ++w) EXPECT_EQ(store->GetInt("Late" + std::to_string(w)), 0) << c.name;
+    }
+}
+
+// Closing the game saves the frame it was in, and a write made outside any
+// frame (the command line's --set values) is saved before SetInt returns.
+TEST(SqlitePrefStoreKill, ExitSavesTheLastFrameAndWritesOutsideFramesAreSavedAtOnce) {
+    TempFolder dir;
+    const std::string path = dir.File("prefs.db");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            {
+                auto store = SqlitePrefStore::Open(path);
+                store->BeginFrame();
+                store->SetInt("Score", 70);
+            }  // closed mid-frame, as at exit
+            auto store = SqlitePrefStore::Open(path);
+            store->SetInt("LandCount", 1);
+            raise(SIGKILL);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    auto store = SqlitePrefStore::Open(path);
+    EXPECT_EQ(store->GetInt("Score"), 70);
+    EXPECT_EQ(store->GetInt("LandCount"), 1);
 }

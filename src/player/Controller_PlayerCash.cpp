@@ -1,0 +1,184 @@
+#include <string>
+
+#include "customers/CashCollectFromCustomer.h"
+#include "customers/CustomerManager.h"
+#include "customers/CustomerNavmesh.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/log/LogService.h"
+#include "state/SaveKeys.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/TextLabel.h"
+#include "player/Controller_Player.h"
+#include "presentation/CoinCollector.h"
+#include "state/GameManager.h"
+#include "state/SceneHelpers.h"
+
+namespace lc {
+
+namespace {
+
+void Play(const Ref<AudioSource>& sound) {
+    if (AudioSource* s = sound.get()) s->Play();
+}
+
+void ShowScore(int value) {
+    if (GameManager* gm = GameManager::instance)
+        if (TextLabel* label = gm->score.get()) label->SetText(value);
+}
+
+// Keeps a flag up for as long as a routine lives, however it ends.
+class WhileRunning {
+public:
+    explicit WhileRunning(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WhileRunning() { flag_ = false; }
+    WhileRunning(const WhileRunning&) = delete;
+    WhileRunning& operator=(const WhileRunning&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+// ---- The cash pile ----
+
+// Every bundle on the pile turns into a coin that flies to the counter, and
+// the score label counts up to the new total.
+Routine Controller_Player::CollectCash() {
+    Ref<GameManager> gm(GameManager::instance);
+    GameObject* pile = gm ? gm->cashJathhoParent.get() : nullptr;
+    if (!pile) co_return;
+    Ref<GameObject> pileRef(pile);
+    const int TotalCashPos = static_cast<int>(pile->childCount());
+    int bundles = 0;
+    for (int i = TotalCashPos - 1; i >= 0; --i) {
+        if (!pile->GetChild(static_cast<std::size_t>(i))->activeSelf()) continue;
+        ++bundles;
+        Log::Info(std::to_string(bundles));
+    }
+    const float waiting = static_cast<float>(bundles) * 0.03f + 0.06f;
+    co_await Wait(0.02f);
+
+    if (!gm || !(pile = pileRef.get())) co_return;
+    if (pile->childCount() > 0 && pile->GetChild(0)->activeSelf()) Play(gm->CoinMoveTo2DAudioSource);
+    for (int i = TotalCashPos - 1; i >= 0; --i) {
+        if (!gm || !(pile = pileRef.get()) || static_cast<std::size_t>(i) >= pile->childCount()) co_return;
+        GameObject* place = pile->GetChild(static_cast<std::size_t>(i));
+        if (!place->activeSelf()) continue;
+        scene::Hide(place);
+        LaunchScreenCoin(*gm, place->transform.position());
+        co_await Wait(0.03f);
+    }
+    if (!gm) co_return;
+    LadduCount = gm->scoreCounter;
+    gm->scoreCounter = 0;
+    StartCountUp(LadduCount, waiting);
+    ShowScore(Prefs::GetInt(keys::Score));
+}
+
+void Controller_Player::LaunchScreenCoin(const GameManager& gm, const Vec3& from) {
+    const GameObject* coinTemplate = gm.cash2D.get();
+    if (!coinTemplate) return;
+    GameObject& coin = gameObject().scene().Instantiate(*coinTemplate, from, kIdentity, gm.cash2DParent.get());
+    coin.transform.localScale = Vec3(1.0f);
+    if (const Camera* camera = Camera::main()) {
+        const Vec3 screen = camera->WorldToScreenPoint(from);
+        coin.transform.SetPosition(Vec3(screen.x, screen.y, 0.0f));
+    }
+    if (auto* flight = coin.GetComponent<CoinCollector>())
+        if (GameObject* counter = gm.cashDestinationPos.get()) flight->CoinInPanel = Ref<Transform>(&counter->transform);
+}
+
+// The label counts up to the new total; the pile's worth joins the saved
+// score when the count-up ends, added to the score as it stands then, so a
+// payment, a pad step or a purchase made during the count-up is kept, and a
+// second collection adds its own pile on top. An empty pile saves nothing.
+void Controller_Player::StartCountUp(int amount, float seconds) {
+    ++countUpsRunning;
+    AddScore = true;
+    Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
+    Ref<Controller_Player> self(this);
+    Tween::Int(gameObject(), 0, amount, seconds,
+               [self, shown = 0](int value) mutable {
+                   if (!self) return;
+                   self->countedUpNotSaved += value - shown;
+                   shown = value;
+               })
+        .OnComplete([self, amount] {
+            if (self) self->FinishCountUp(amount);
+        });
+}
+
+void Controller_Player::FinishCountUp(int amount) {
+    countedUpNotSaved -= amount;
+    if (amount != 0) Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + amount);
+    if (--countUpsRunning == 0) AddScore = false;
+    Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
+    ShowScore(Templaddus);
+}
+
+void Controller_Player::ShowCountUp() {
+    Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
+    ShowScore(Templaddus);
+}
+
+// ---- Serving at the desk ----
+
+// One pass over the pay slots every 0.25 s for as long as the player serves
+// at the desk; each customer served holds the pass for another 0.5 s.
+Routine Controller_Player::CollectCashFromCustomer() {
+    WhileRunning running(deskServiceRunning);
+    while (AvailableForCash) {
+        Log::Error("uuuuuuuuuuuuuuuu....");
+        const CustomerManager* arrivals = cm.get();
+        const int slots = arrivals ? scene::Count(arrivals->cashCollectPositions) : 0;
+        for (int i = 0; i < slots; ++i) {
+            const GameManager* gm = GameManager::instance;
+            if (!gm || !scene::At(gm->cashCollectCustomers, i)) continue;
+            co_await Wait(0.25f);
+            if (ServeSlot(i)) co_await Wait(0.5f);
+        }
+        co_await Wait(0.25f);
+    }
+}
+
+bool Controller_Player::ServeSlot(int slot) {
+    GameManager* gm = GameManager::instance;
+    CustomerManager* arrivals = cm.get();
+    if (!gm || !arrivals) return false;
+    GameObject* customerObject = scene::At(gm->cashCollectCustomers, slot);
+    CustomerNavmesh* customer = customerObject ? customerObject->GetComponent<CustomerNavmesh>() : nullptr;
+    if (!customer) return false;
+    auto* place = scene::Part<CashCollectFromCustomer>(scene::At(arrivals->cashCollectPositions, slot), "pay slot");
+    if (!place || !place->isPositionOccupied || !AvailableForCash || !customer->ReachCashTable) return false;
+    Play(gm->coinCollectAudioSource);
+    arrivals->CustomerQueForCash -= 1;
+    place->isPositionOccupied = false;
+    TakeCustomerCash(*customerObject);
+    customer->GetOut();
+    gm->cashCollectCustomers[static_cast<std::size_t>(slot)] = nullptr;
+    return true;
+}
+
+// The customer's cash bundle jumps to the desk's money point and becomes a
+// coin flying to the counter.
+void Controller_Player::TakeCustomerCash(GameObject& customer) {
+    GameObject* bundle = scene::ChildAt(&customer, 2, "cash bundle");
+    const GameManager* gm = GameManager::instance;
+    if (!bundle || !gm) return;
+    bundle->SetParent(shop.get());
+    Tween::Scale(bundle->transform, 220.0f, 0.1f);
+    const GameObject* point = gm->moneyCollectPosition.get();
+    const Vec3 to = point ? point->transform.position() : bundle->transform.position();
+    Ref<GameObject> flying(bundle);
+    Tween::Jump(bundle->transform, to, 2.0f, 1, 0.5f).OnComplete([flying] {
+        if (GameObject* b = flying.get()) b->scene().Destroy(*b);
+        if (GameManager* manager = GameManager::instance) manager->CoinDestinationPlay();
+    });
+}
+
+}  // namespace lc
