@@ -15,11 +15,14 @@
 
 namespace lc::test {
 
-TutorialStage::TutorialStage(const Save& saved, const std::function<void(World&)>& beforeStart) {
+std::string TutorialStage::CafePath() { return std::string(LANCAFE_SOURCE_DIR) + "/assets/scenes/cafe.json"; }
+
+TutorialStage::TutorialStage(const Save& saved, const std::function<void(World&)>& beforeStart,
+                             const std::string& scenePath) {
     world_.MakeCurrent();
     world_.services().Get<LogService>().SetEcho(false);
     for (const auto& [key, value] : saved) SetKey(key, value);
-    LoadSceneFile(world_, Fixture("scenes/tutorial_stage.json"));
+    LoadSceneFile(world_, scenePath.empty() ? Fixture("scenes/tutorial_stage.json") : scenePath);
     if (beforeStart) beforeStart(world_);
     world_.RunFrames(1);
 }
