@@ -109,15 +109,19 @@ bool GameSession::finished() const {
     return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;
 }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     try {
         if (recorder_) recorder_->Finish();
         if (timeline_) timeline_->Finish();
-        if (options_.dumpState.empty()) return;
-        WriteStateDump(world_, options_.dumpState);
+        if (!options_.dumpState.empty()) WriteStateDump(world_, options_.dumpState);
     } catch (const std::runtime_error& e) {
         throw StartupError(e.what());
     }
+    auto* save = dynamic_cast<SqlitePrefStore*>(&world_.services().Get<PrefStore>());
+    if (save == nullptr || save->SaveWaiting()) return true;
+    std::cerr << "lancafe: " << save->path() << ": " << save->unsavedCount()
+              << " change(s) could not be saved: " << save->lastWriteError() << "\n";
+    return false;
 }
 
 }  // namespace lc

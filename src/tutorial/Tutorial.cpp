@@ -7,7 +7,6 @@
 #include "platform/routine/Routine.h"
 #include "platform/sceneio/Registry.h"
 #include "player/Controller_Player.h"
-#include "state/GameEvents.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {
@@ -60,9 +59,7 @@ void Tutorial::Start() {
 // A first stage left unfinished starts over: the floor money is whole again,
 // so the score and the price go back to where a new player finds them.
 void Tutorial::StartNewStage() {
-    const int before = Prefs::GetInt(keys::Score);
     Prefs::SetInt(keys::Score, 0);
-    GameEvents::Of(*this).ScoreChange("tutorial start", -before);
     Prefs::SetInt(keys::TutorialComputerBuyPrice, kStartingPrice);
     ShowSavedScore();
     // The player's own start-up has just freed it; the ground-cash prompt

@@ -14,10 +14,10 @@
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
 #include "presentation/CoinCollector.h"
-#include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 

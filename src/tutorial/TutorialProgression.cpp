@@ -14,10 +14,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
-#include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -49,7 +49,6 @@ void Tutorial::TutorialPadPromptTrigger() {
     if (!StageRuns() || isOnce || Prefs::GetInt(keys::Score) < kPadPromptScore) return;
     isGroundCashDirection = false;
     isOnce = true;
-    GameEvents::Of(*this).Prompt("TutorialPad");
     HoldForPrompt();
     StartRoutine(GoToPlus());
 }
@@ -66,9 +65,8 @@ void Tutorial::DrainStep() {
         StartRoutine(MoneyAnimationFromComputer());
     }
     currentScore -= kDrainStep;
-    const int before = Prefs::GetInt(keys::Score);
     Prefs::SetInt(keys::Score, currentScore);
-    GameEvents::Of(*this).ScoreChange("tutorial pad drain", currentScore - before);
+    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
     if (const GameManager* gm = GameManager::instance)
         if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
     if (currentScore == 0) moneyStart = false;
@@ -100,8 +98,9 @@ void Tutorial::CompletePurchase() {
         Tween::Scale(next->transform, 0.3f, kPopInSeconds).SetEase(Ease::OutBounce);
     }
     ShowSavedScore();
-    GameEvents::Of(*this).Purchase("TutorialComputer", kStartingPrice, 0);
     Prefs::SetInt(keys::Tutorial, 1);
+    const auto* paid = tutorialplus ? tutorialplus->GetComponent<ComputerPrice>() : nullptr;
+    GameEvents::Of(*this).Purchase("Tutorial computer", paid ? paid->computerPrice : 0, 0);
     if (CustomerManager* customers = CustomerManager::instance) customers->GenerateCustomer();
 }
 

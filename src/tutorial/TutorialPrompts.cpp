@@ -8,9 +8,9 @@
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
-#include "state/GameEvents.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -127,6 +127,7 @@ Routine Tutorial::GoToCash() {
 Routine Tutorial::GoToPlus() {
     isComputerDirection = true;
     co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("TutorialPad");
     FlyCamera(kTutorialPadPrompt.spot, kTutorialPadPrompt.out, [this] {
         PopIn(tutorialplus.get(), kTutorialPadPrompt.popInScale, [this] {
             ShowPromptText(tutorialText2.get());
