@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(or $(LANCAFE_WERROR),OFF)
 TYPE ?= RelWithDebInfo
 
-.PHONY: deps configure build play test bench clean
+DEBUG_BUILD ?= build-debug
+
+.PHONY: deps configure build play test bench debug debug-test clean
 
 deps:
 	@./tools/deps.sh
@@ -24,5 +26,14 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Asserts on, AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+debug: deps
+	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANCAFE_SANITIZE=ON -DLANCAFE_BENCH=OFF \
+		-DLANCAFE_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(DEBUG_BUILD) -j $(JOBS)
+
+debug-test: debug
+	cd $(DEBUG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(DEBUG_BUILD)

@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "app/StateDump.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -41,14 +42,40 @@ GameSession::GameSession(const Options& options) : options_(options) {
     const fs::path saveDir = fs::path(savePath).parent_path();
     world_.services().Set(std::make_unique<AnalyticsService>(EventLog((saveDir / "analytics.jsonl").string())));
     world_.services().Set(std::make_unique<AttributionService>(EventLog((saveDir / "attribution.jsonl").string())));
-    world_.services().Set(std::make_unique<RandomService>(options.seed));
-    ParsePlatformKind(options.platform, world_.services().Get<ApplicationService>().platform);
     if (!options.inputScript.empty()) {
         try {
-            script_ = InputScript::Load(options.inputScript);
+            script_ = ReplayFile::Load(options.inputScript);
         } catch (const InputScriptError& e) {
             throw StartupError(e.what());
         }
+    }
+    // A replay brings the seed of the run it recorded.
+    const std::uint64_t seed = script_ && script_->seed() ? *script_->seed() : options.seed;
+    world_.services().Set(std::make_unique<RandomService>(seed));
+    ParsePlatformKind(options.platform, world_.services().Get<ApplicationService>().platform);
+    if (!options.record.empty()) {
+        try {
+            recorder_ = std::make_unique<ReplayRecorder>(options.record, seed);
+        } catch (const std::runtime_error& e) {
+            throw StartupError(e.what());
+        }
+        recorder_->Listen(world_.services().Get<InputService>());
+    }
+    if (options.headless && !options.quiet) {
+        progress_ = std::make_unique<ProgressLines>(world_, std::cout);
+        progress_->Listen();
+    }
+    if (!options.timeline.empty()) {
+        try {
+            timeline_ = std::make_unique<Timeline>(world_, options.timeline);
+        } catch (const std::runtime_error& e) {
+            throw StartupError(e.what());
+        }
+        timeline_->Listen();
+    }
+    if (options.check) {
+        checker_ = std::make_unique<InvariantChecker>(world_, InvariantChecker::CafeRules());
+        checker_->Listen();
     }
     PrefStore& store = world_.services().Get<PrefStore>();
     for (const auto& [key, value] : options.sets) store.SetInt(key, value);
@@ -59,24 +86,42 @@ GameSession::GameSession(const Options& options) : options_(options) {
     }
 }
 
+float GameSession::FrameSeconds(float paced) const {
+    return script_ ? script_->NextFrameSeconds(paced) : paced;
+}
+
 void GameSession::Frame(float seconds) {
-    if (script_)
-        script_->FeedUntil(world_.clock().unscaledTime + seconds, world_.services().Get<InputService>());
+    const double frameEnd = world_.clock().unscaledTime + seconds;
+    if (script_) {
+        script_->script().FeedUntil(frameEnd, world_.services().Get<InputService>());
+        script_->FrameDone();
+    }
+    if (recorder_) recorder_->Frame(frameEnd, seconds);
     world_.Step(seconds);
+    if (timeline_) timeline_->AfterFrame();
+    if (checker_ && !checkFailure_) checkFailure_ = checker_->AfterFrame();
 }
 
 bool GameSession::finished() const {
+    if (checkFailure_) return true;
+    if (script_ && script_->framesDone()) return true;
     // Half a frame of slack: --seconds 2 ends after exactly 120 frames.
     return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;
 }
 
-void GameSession::Finish() {
-    if (options_.dumpState.empty()) return;
+bool GameSession::Finish() {
     try {
-        WriteStateDump(world_, options_.dumpState);
+        if (recorder_) recorder_->Finish();
+        if (timeline_) timeline_->Finish();
+        if (!options_.dumpState.empty()) WriteStateDump(world_, options_.dumpState);
     } catch (const std::runtime_error& e) {
         throw StartupError(e.what());
     }
+    auto* save = dynamic_cast<SqlitePrefStore*>(&world_.services().Get<PrefStore>());
+    if (save == nullptr || save->SaveWaiting()) return true;
+    std::cerr << "lancafe: " << save->path() << ": " << save->unsavedCount()
+              << " change(s) could not be saved: " << save->lastWriteError() << "\n";
+    return false;
 }
 
 }  // namespace lc

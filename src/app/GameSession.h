@@ -6,8 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/check/InvariantChecker.h"
+#include "app/progress/ProgressLines.h"
+#include "app/progress/Timeline.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayRecorder.h"
 #include "platform/loop/World.h"
 
 namespace lc {
@@ -26,20 +30,34 @@ public:
 
     World& world() { return world_; }
     const Options& options() const { return options_; }
+    // The length of the next frame: the recorded one when the input script
+    // is a replay, `paced` otherwise.
+    float FrameSeconds(float paced) const;
     // Feeds the input script's due events, then runs one frame.
     void Frame(float seconds);
-    // --seconds of game time have run.
+    // --seconds of game time have run, every frame of a replay, or a rule of
+    // --check broke.
     bool finished() const;
-    // Writes --dump-state, if asked.
-    void Finish();
+    // The rule of --check that broke, if one did.
+    const std::optional<InvariantFailure>& checkFailure() const { return checkFailure_; }
+    // Writes --dump-state, if asked, and tries a last time to save what the
+    // disk refused. False, with the reason printed, when some progress could
+    // not be saved: the run must not end as a success then.
+    bool Finish();
 
     // The scene file of this run: --scene, or the cafe next to the program.
     static std::string ResolveScenePath(const std::string& requested);
 
 private:
     Options options_;
+    // Before the World, which they listen to: they go after it.
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ProgressLines> progress_;
+    std::unique_ptr<Timeline> timeline_;
+    std::unique_ptr<InvariantChecker> checker_;
+    std::optional<InvariantFailure> checkFailure_;
     World world_;
-    std::optional<InputScript> script_;
+    std::optional<ReplayFile> script_;
 };
 
 }  // namespace lc

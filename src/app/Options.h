@@ -18,6 +18,10 @@ struct Options {
     std::vector<std::pair<std::string, int>> sets;  // written to the store before the scene loads
     std::uint64_t seed = 1;
     std::string inputScript;
+    std::string record;  // replay file written as the run goes
+    std::string timeline;  // JSON lines of the run's seconds and events
+    bool quiet = false;    // no progress lines
+    bool check = false;    // the cafe's rules after every frame; exit 3 at the first broken one
     std::string dumpState;
     std::string screenshot;
     std::string platform = "desktop";

@@ -16,16 +16,29 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// A stop asked for at any time, even while the scene still loads or the
+// terminal closes (SIGHUP), ends the run as its end would: the dump is
+// written and the save closed.
 void CatchStopSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
+}
+
+// A broken rule of --check is told before the dump is written, and the run
+// exits 3; progress the disk would not take makes it a failure too.
+int EndRun(lc::GameSession& session, int code) {
+    if (const auto& failure = session.checkFailure()) {
+        std::cerr << "lancafe: " << failure->Message() << "\n";
+        code = 3;
+    }
+    const bool saved = session.Finish();
+    return !saved && code == 0 ? 1 : code;
 }
 
 int RunHeadless(lc::GameSession& session) {
-    CatchStopSignals();
-    while (!session.finished() && !gStop) session.Frame(lc::Clock::kHeadlessFrame);
-    session.Finish();
-    return 0;
+    while (!session.finished() && !gStop) session.Frame(session.FrameSeconds(lc::Clock::kHeadlessFrame));
+    return EndRun(session, 0);
 }
 
 bool SaveScreenshot(lc::Display& display, const std::string& path) {
@@ -41,7 +54,6 @@ bool SaveScreenshot(lc::Display& display, const std::string& path) {
 // screenshots are repeatable.
 int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscreen) {
     using Clock = std::chrono::steady_clock;
-    CatchStopSignals();
     lc::World& world = session.world();
     lc::InputService& input = world.services().Get<lc::InputService>();
     auto last = Clock::now();
@@ -54,20 +66,20 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
             dt = dt <= 0.0f ? lc::Clock::kHeadlessFrame : std::min(dt, 0.1f);
         }
         last = frameStart;
-        session.Frame(dt);
+        session.Frame(session.FrameSeconds(dt));
         display.Render(world);
         if (session.finished()) break;
         const int fps = world.services().Get<lc::ApplicationService>().targetFrameRate;
         if (!offscreen && fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
     const bool shot = SaveScreenshot(display, session.options().screenshot);
-    session.Finish();
-    return shot ? 0 : 1;
+    return EndRun(session, shot ? 0 : 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     auto parsed = lc::ParseCommandLine(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     const lc::Options& options = std::get<lc::Options>(parsed);

@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -131,6 +132,7 @@ void CustomerNavmesh::PayIntoPile(int place, const Ref<GameObject>& bundle) {
     GameManager* game = GameManager::instance;
     if (!game) return;
     game->scoreCounter += pcTimer * kPayPerPlaySecond;
+    GameEvents::Of(*this).Payment(pcTimer * kPayPerPlaySecond, 0);
     if (GameObject* pile = game->cashJathhoParent.get())
         scene::Show(pile->GetChild(static_cast<std::size_t>(place)));
     if (GameObject* b = bundle.get()) b->scene().Destroy(*b);
@@ -157,11 +159,13 @@ void CustomerNavmesh::GetOut() {
 void CustomerNavmesh::WalkOutPayment() {
     if (Prefs::GetInt(keys::AutoCashier) != 0) return;
     int score = Prefs::GetInt(keys::Score);
+    const int before = score;
     if (Prefs::GetInt(keys::ReachCoinFast) != 0 || score >= kFastPayScore)
         score += pcTimer * kPayPerPlaySecond;
     else
         score += kBeginnerPayment;
     Prefs::SetInt(keys::Score, score);
+    GameEvents::Of(*this).Payment(score - before, score - before);
     if (GameManager* game = GameManager::instance)
         if (TextLabel* label = game->score.get()) label->SetText(score);
 }

@@ -35,6 +35,21 @@ public:
     ~Helper() override;
 
     void Start() override;
+    // Shown once bought: walking if it has somewhere to go, else idle.
+    void OnEnable() override;
+    // Follows its destination, turns back to its post once the customer's
+    // play time has been started, and stands idle when it arrives.
+    void Update() override;
+    // Reaching the customer it was sent to starts that customer's play time.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+
+private:
+    void Play(const char* state);
+    void FollowDestination();
+    void TurnBackWhenStarted();
+    void IdleOnArrival();
+    void StartCustomerTimer(Collider& other);
 };
 
 }  // namespace lc

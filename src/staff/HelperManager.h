@@ -11,6 +11,8 @@
 
 namespace lc {
 
+class Helper;
+
 class HelperManager : public Component {
 public:
     static constexpr int kStartOrder = start_order::kHelperManager;
@@ -24,6 +26,14 @@ public:
     ~HelperManager() override;
 
     void Start() override;
+    void Update() override;
+
+    // Sends free helpers to customers who sit waiting for their play time:
+    // the seat after the one served last is looked at first, otherwise the
+    // waiting seats from the lowest up, and helpers go in list order.
+    void HelperAssign();
+    // The seat looked at first in the next matching.
+    int seatCursor() const { return x; }
 
     // Puts helper `index` (0-based, in purchase order) to work.
     void ShowHelper(int index);
@@ -32,8 +42,16 @@ public:
     void SetWalkingSpeed(float speed);
 
 private:
+    // A seat whose customer sits ready and has nobody on the way yet.
+    bool SeatWaiting(int seat) const;
+    // The first shown helper that is not busy, in list order.
+    Helper* FirstFreeHelper() const;
+    void Send(Helper& h, int seat);
+    // The seat after `seat`, back to 0 past the last seat spot.
+    int SeatAfter(int seat) const;
+
     // The seat looked at first when helpers are next sent out.
-    [[maybe_unused]] int x = 0;
+    int x = 0;
 };
 
 }  // namespace lc

@@ -18,6 +18,11 @@ public:
     Ref<GameObject> groundCashTarget;
     // The cashier desk.
     Ref<GameObject> cashierTarget;
+
+    void Update() override;
+
+private:
+    void Face(const Ref<GameObject>& target);
 };
 
 }  // namespace lc

@@ -1,6 +1,13 @@
 #include "tutorial/Tutorial.h"
 
+#include "customers/ComputerPrice.h"
+#include "platform/physics/BoxCollider.h"
+#include "state/SaveKeys.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/routine/Routine.h"
 #include "platform/sceneio/Registry.h"
+#include "player/Controller_Player.h"
+#include "state/SceneHelpers.h"
 
 namespace lc {
 
@@ -33,6 +40,67 @@ Tutorial::~Tutorial() {
 
 // The board goes up after the restore, the seats and the player have started,
 // so every prompt and tutorial step that follows can reach it.
-void Tutorial::Start() { instance = this; }
+void Tutorial::Start() {
+    instance = this;
+    // The arrow leads the way until the player has once reached the desk.
+    scene::SetShown(directionArrow.get(), Prefs::GetInt(keys::CashierDirection) == 0);
+    if (Prefs::GetInt(keys::Tutorial) == 0) StartNewStage();
+    buyPC = false;
+    isEnterForBuyPC = false;
+    const int stage = Prefs::GetInt(keys::Tutorial);
+    if (stage == 1)
+        ShowFinishedStage();
+    else if (stage == 0)
+        HideStageToCome();
+    ShowTutorialPadPrice();
+    RestoreDesk();
+}
+
+// A first stage left unfinished starts over: the floor money is whole again,
+// so the score and the price go back to where a new player finds them.
+void Tutorial::StartNewStage() {
+    Prefs::SetInt(keys::Score, 0);
+    Prefs::SetInt(keys::TutorialComputerBuyPrice, kStartingPrice);
+    ShowSavedScore();
+    // The player's own start-up has just freed it; the ground-cash prompt
+    // holds it from the first frame.
+    if (Controller_Player* player = Controller_Player::instance) player->isMovement = true;
+    StartRoutine(GoToCash());
+}
+
+void Tutorial::ShowFinishedStage() {
+    scene::Show(tutorialPc.get());
+    scene::Show(scene::ChildAt(tutorialPc.get(), 0, "tutorial computer's child 0"));
+    scene::Hide(tutorialplus.get());
+    scene::Hide(groundCash.get());
+    // The tutorial computer stands under the same parent: more than one
+    // computer there means the next pad has been bought from already.
+    const GameObject* computers = computerParent.get();
+    if (computers && computers->childCount() > 1)
+        scene::Hide(secondPlus.get());
+    else
+        scene::ShowAtScale(secondPlus.get(), 0.3f);
+}
+
+void Tutorial::HideStageToCome() {
+    scene::Hide(tutorialPc.get());
+    scene::Hide(scene::ChildAt(tutorialPc.get(), 0, "tutorial computer's child 0"));
+    scene::Hide(secondPlus.get());
+    scene::Show(groundCash.get());
+}
+
+void Tutorial::ShowTutorialPadPrice() {
+    const auto* price = scene::Part<ComputerPrice>(tutorialplus.get(), "ComputerPrice");
+    computerBuyPrice = price ? price->computerPrice : 0;
+    const int saved = Prefs::GetInt(keys::TutorialComputerBuyPrice);
+    scene::SetText(scene::ChildAt(tutorialplus.get(), 0, "price label"), saved != 0 ? saved : computerBuyPrice);
+}
+
+// The desk serves only once the first-payment prompt has shown it.
+void Tutorial::RestoreDesk() {
+    const bool shown = Prefs::GetInt(keys::CashierTutorial) != 0;
+    if (auto* desk = scene::Part<BoxCollider>(tutorialCashCollider.get(), "box collider")) desk->SetEnabled(shown);
+    if (GameObject* ring = tutorialCashRoundObject.get()) ring->transform.localScale = Vec3(shown ? 1.6f : 0.0f);
+}
 
 }  // namespace lc

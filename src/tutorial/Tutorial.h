@@ -117,7 +117,22 @@ public:
     Tutorial(const Tutorial&) = default;
     ~Tutorial() override;
 
+    // The start-up: on a new game (or a first stage left unfinished) the
+    // stage starts over from the money on the floor; after it, the bought
+    // tutorial computer stands and the desk is as the prompts left it.
     void Start() override;
+    // The tutorial-pad prompt once the floor money is in, then the drain of
+    // the tutorial pad while the player stands on it.
+    void Update() override;
+    // The player's volume: floor money knocked up, the tutorial pad stood on
+    // and left.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // One piece of floor money after its knock: it flies to the player,
+    // shrinks away and turns into a screen coin worth 25.
+    Routine CollectingEffect(Ref<GameObject> other);
 
     // The steps every prompt is made of, for the code that raises one. The
     // calls given here run only while the board lives, so a prompt raised by
@@ -150,6 +165,40 @@ public:
     void StartBackTOPosition();
 
 private:
+    static constexpr int kStartingPrice = 500;
+    // The score that brings up the tutorial pad: 20 pieces of floor money.
+    static constexpr int kPadPromptScore = 500;
+    static constexpr float kDrainAfterSeconds = 2.0f;
+    static constexpr int kDrainStep = 10;
+    static constexpr int kGroundMoneyWorth = 25;
+
+    // Start-up.
+    void StartNewStage();
+    void ShowFinishedStage();
+    void HideStageToCome();
+    void ShowTutorialPadPrice();
+    void RestoreDesk();
+
+    // Every frame.
+    void TutorialPadPromptTrigger();
+    void DrainStep();
+    void CompletePurchase();
+    void ShowSavedScore();
+
+    // Contacts.
+    void StandOnTutorialPad(GameObject& pad);
+    void LeaveTutorialPad();
+    void PickUpGroundMoney(GameObject& piece);
+    void TurnIntoScreenCoin(GameObject& piece);
+
+    // The first stage's two prompts.
+    Routine GoToCash();
+    Routine BackTOPosition();
+    Routine GoToPlus();
+    Routine Back();
+    // A banknote every 0.1 s from the player to the tutorial pad.
+    Routine MoneyAnimationFromComputer();
+
     Routine ReturnAfterText(Ref<GameObject> text, Ref<GameObject> otherText, Flight back);
     GameObject* MainCamera();
 };

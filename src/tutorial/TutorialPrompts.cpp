@@ -3,12 +3,14 @@
 // flies back.
 #include "platform/log/LogService.h"
 #include "platform/render/Camera.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -103,6 +105,35 @@ void Tutorial::ShowPromptText(GameObject* text) {
 void Tutorial::HidePromptText(GameObject* text) {
     scene::Hide(text);
     scene::Hide(tutorialArrow.get());
+}
+
+// The ground-cash prompt. The start-up has already stopped the player; the
+// camera goes on following for the first second.
+Routine Tutorial::GoToCash() {
+    co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("GroundCash");
+    SuspendCameraFollow();
+    SaveCameraPosition();
+    isGroundCashDirection = true;
+    PopIn(directionArrow.get(), kGroundCashPrompt.popInScale);
+    FlyCamera(kGroundCashPrompt.spot, kGroundCashPrompt.out, [this] {
+        ShowPromptText(tutorialText1.get());
+        StartRoutine(BackTOPosition());
+    });
+}
+
+// The tutorial-pad prompt. Its trigger has held the player and the camera
+// already: for a second both stand still before the camera leaves.
+Routine Tutorial::GoToPlus() {
+    isComputerDirection = true;
+    co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("TutorialPad");
+    FlyCamera(kTutorialPadPrompt.spot, kTutorialPadPrompt.out, [this] {
+        PopIn(tutorialplus.get(), kTutorialPadPrompt.popInScale, [this] {
+            ShowPromptText(tutorialText2.get());
+            StartRoutine(Back());
+        });
+    });
 }
 
 }  // namespace lc

@@ -15,6 +15,12 @@ void Tutorial::StartBackTOPosition() {
     StartPromptReturn(tutorialText3.get(), tutorialText4.get(), Flight::Local);
 }
 
+Routine Tutorial::BackTOPosition() {
+    return ReturnAfterText(tutorialText1, {}, kGroundCashPrompt.back);
+}
+
+Routine Tutorial::Back() { return ReturnAfterText(tutorialText2, {}, kTutorialPadPrompt.back); }
+
 Routine Tutorial::ReturnAfterText(Ref<GameObject> text, Ref<GameObject> otherText, Flight back) {
     co_await Wait(kTextSeconds);
     scene::Hide(otherText.get());

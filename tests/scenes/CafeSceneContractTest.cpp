@@ -637,6 +637,26 @@ TEST(CafeScene, TheCameraIsARootThatKeepsThePlayerAtTheCentreOfItsView) {
     EXPECT_LT(Flat(ViewCentreOnFloor(*camera), elsewhere), 0.25f);
 }
 
+// The welcome board's post stands upright in the ground however the camera
+// looks down on it; only the sign on top turns to face the camera.
+TEST(CafeScene, TheWelcomeBoardsPostStandsUprightAndItsSignFacesTheCamera) {
+    CafeScene cafe({{keys::Tutorial, 1}, {keys::CashierDirection, 1}});
+    cafe.world().RunFor(0.5);
+    GameObject* board = nullptr;
+    for (GameObject* o : test::AllObjects(cafe.world().scene()))
+        if (o->name == "WelcomeBoard") board = o;
+    ASSERT_NE(board, nullptr);
+    GameObject* post = board->Find("Post");
+    GameObject* sign = board->Find("Sign");
+    ASSERT_TRUE(post && sign);
+    EXPECT_GT(glm::dot(post->transform.up(), Vec3(0, 1, 0)), 0.9999f) << "the post leans";
+    Camera* camera = Camera::main(cafe.world());
+    ASSERT_TRUE(camera);
+    const Vec3 toCamera = glm::normalize(camera->transform().position() - sign->transform.position());
+    EXPECT_GT(glm::dot(sign->transform.forward(), toCamera), 0.999f) << "the sign turns to the camera";
+    EXPECT_TRUE(board->Find("Sign/Words")) << "the words go with the sign";
+}
+
 TEST(CafeScene, TheInterfaceHoldsTheScoreTheCounterAndTheCoinsParent) {
     CafeScene cafe;
     GameManager& gm = Manager(cafe);

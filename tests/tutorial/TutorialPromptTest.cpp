@@ -6,10 +6,12 @@
 
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/routine/Routine.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
+#include "state/SaveKeys.h"
 #include "support/TestSupport.h"
 #include "tutorial/Tutorial.h"
 
@@ -42,6 +44,8 @@ struct Board {
     Board() {
         world.MakeCurrent();
         world.services().Get<LogService>().SetEcho(false);
+        // Past the first stage, whose own prompts would run at start.
+        world.services().Get<PrefStore>().SetInt(keys::Tutorial, 1);
         LoadSceneFile(world, test::Fixture("scenes/tutorial_board.json"));
         world.RunFrames(1);
         board = Tutorial::instance;

@@ -1,5 +1,7 @@
 #include "platform/input/InputService.h"
 
+#include <algorithm>
+
 #include "platform/loop/World.h"
 
 namespace lc {
@@ -19,30 +21,65 @@ bool InputService::IsNow(const Moment& m) {
     return c.inFixedStep ? m.step == c.fixedStepCount : m.frame == c.frameCount;
 }
 
-void InputService::KeyDown(std::string_view key) { keys_.insert(std::string(key)); }
-void InputService::KeyUp(std::string_view key) { keys_.erase(std::string(key)); }
+InputService::HeldKey* InputService::Find(std::string_view key) {
+    for (HeldKey& k : keys_)
+        if (k.length != 0 && k.view() == key) return &k;
+    return nullptr;
+}
+
+const InputService::HeldKey* InputService::Find(std::string_view key) const {
+    return const_cast<InputService*>(this)->Find(key);
+}
+
+void InputService::Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const {
+    if (listener_) listener_(InputFeed{kind, key, position});
+}
+
+// A name no key has, or a seventeenth key held at once, is not kept.
+void InputService::KeyDown(std::string_view key) {
+    Tell(InputFeed::Kind::KeyDown, key, position_);
+    if (key.empty() || key.size() > kMaxKeyName || Find(key)) return;
+    for (HeldKey& k : keys_)
+        if (k.length == 0) {
+            std::copy(key.begin(), key.end(), k.name.begin());
+            k.length = static_cast<std::uint8_t>(key.size());
+            return;
+        }
+}
+
+void InputService::KeyUp(std::string_view key) {
+    Tell(InputFeed::Kind::KeyUp, key, position_);
+    if (HeldKey* k = Find(key)) k->length = 0;
+}
 
 void InputService::PointerDown(const Vec2& p) {
+    Tell(InputFeed::Kind::PointerDown, {}, p);
     position_ = p;
     if (held_) return;
     held_ = true;
     down_ = Upcoming();
 }
 
-void InputService::PointerMove(const Vec2& p) { position_ = p; }
+void InputService::PointerMove(const Vec2& p) {
+    Tell(InputFeed::Kind::PointerMove, {}, p);
+    position_ = p;
+}
 
 void InputService::PointerUp() {
+    Tell(InputFeed::Kind::PointerUp, {}, position_);
     if (!held_) return;
     held_ = false;
     up_ = Upcoming();
 }
 
 void InputService::ReleaseAll() {
-    keys_.clear();
+    // Told as one key-up per held key, so that a listener can play it back.
+    for (HeldKey& k : keys_)
+        if (k.length != 0) KeyUp(k.view());
     PointerUp();
 }
 
-bool InputService::GetKey(std::string_view key) const { return keys_.count(std::string(key)) != 0; }
+bool InputService::GetKey(std::string_view key) const { return !key.empty() && Find(key) != nullptr; }
 
 float InputService::GetAxisRaw(std::string_view axis) const {
     auto either = [this](const char* a, const char* b) { return GetKey(a) || GetKey(b); };

@@ -5,19 +5,32 @@
 // frame that follows the event, and, read from a physics step, during the
 // first physics step after the event: a frame that runs no physics step does
 // not swallow a touch-down.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/scene/Math.h"
 
 namespace lc {
 
+// One call of the feeding side, as a recorder hears it.
+struct InputFeed {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    Kind kind = Kind::KeyDown;
+    std::string_view key;  // for the key kinds
+    Vec2 position{0.0f};   // for PointerDown and PointerMove
+};
+
 class InputService {
 public:
     static std::unique_ptr<InputService> CreateDefault() { return std::make_unique<InputService>(); }
+
+    // Hears every feeding call in the order it comes, whatever the backend
+    // (a replay recorder writes them down); empty to stop listening.
+    void SetFeedListener(std::function<void(const InputFeed&)> listener) { listener_ = std::move(listener); }
 
     // Feeding. Key names: "Left", "Right", "Up", "Down", "A", "D", "W", "S", ...
     void KeyDown(std::string_view key);
@@ -45,7 +58,22 @@ private:
     };
     static Moment Upcoming();
     static bool IsNow(const Moment& m);
-    std::unordered_set<std::string> keys_;
+    void Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const;
+    std::function<void(const InputFeed&)> listener_;
+
+    // The keys held now, in a table that never grows: pressing and letting
+    // go allocates nothing. No keyboard reports more keys at once than this,
+    // nor key names longer.
+    static constexpr std::size_t kMaxHeldKeys = 16;
+    static constexpr std::size_t kMaxKeyName = 31;
+    struct HeldKey {
+        std::array<char, kMaxKeyName> name{};
+        std::uint8_t length = 0;  // 0: a free entry
+        std::string_view view() const { return {name.data(), length}; }
+    };
+    HeldKey* Find(std::string_view key);
+    const HeldKey* Find(std::string_view key) const;
+    std::array<HeldKey, kMaxHeldKeys> keys_{};
     Vec2 position_{0.0f};
     bool held_ = false;
     Moment down_, up_;

@@ -119,6 +119,7 @@ void NavSystem::RemoveVolume(NavVolume& volume) {
 }
 
 bool NavSystem::VolumesChanged() const {
+    const Transform::ReadPass pass;
     for (const NavVolume* v : volumes_)
         if (v->ChangedSinceBuild()) return true;
     return false;

@@ -19,28 +19,18 @@ void NavVolume::OnDisable() {
 }
 
 namespace {
-// FNV-1a over the bits of some floats.
-void Mix(std::uint64_t& hash, const float* values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &values[i], sizeof(bits));
-        hash = (hash ^ bits) * 1099511628211ull;
-    }
-}
+// Bits, not values: a NaN equals itself, so a broken size rebuilds once.
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 }  // namespace
 
-std::uint64_t NavVolume::Fingerprint() const {
-    std::uint64_t hash = 14695981039346656037ull;
-    Mix(hash, &center.x, 3);
-    Mix(hash, &size.x, 3);
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        Mix(hash, &t->localPosition.x, 3);
-        const float rotation[4] = {t->localRotation.x, t->localRotation.y, t->localRotation.z, t->localRotation.w};
-        Mix(hash, rotation, 4);
-        Mix(hash, &t->localScale.x, 3);
-        hash = (hash ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
-    }
-    return hash;
+bool NavVolume::ChangedSinceBuild() const {
+    return transform().version() != builtVersion_ || !SameBits(center, builtCenter_) || !SameBits(size, builtSize_);
+}
+
+void NavVolume::MarkBuilt() {
+    builtVersion_ = transform().version();
+    builtCenter_ = center;
+    builtSize_ = size;
 }
 
 }  // namespace lc

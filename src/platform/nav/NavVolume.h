@@ -32,16 +32,17 @@ protected:
 
 private:
     friend class NavSystem;
-    // Whether the box differs from the one the current mesh was built from.
-    bool ChangedSinceBuild() const { return Fingerprint() != builtFingerprint_; }
-    void MarkBuilt() { builtFingerprint_ = Fingerprint(); }
-    // Of the box and of the local position, rotation and scale of its object
-    // and every parent: far cheaper to take every frame than world matrices.
-    std::uint64_t Fingerprint() const;
+    // Whether the box differs from the one the current mesh was built from:
+    // its own fields, or its object's transform chain (which keeps count of
+    // its own changes).
+    bool ChangedSinceBuild() const;
+    void MarkBuilt();
 
     Kind kind_;
     NavSystem* system_ = nullptr;
-    std::uint64_t builtFingerprint_ = 0;
+    Vec3 builtCenter_{0.0f};
+    Vec3 builtSize_{0.0f};
+    std::uint64_t builtVersion_ = 0;  // 0: never built
 };
 
 }  // namespace lc

@@ -58,6 +58,8 @@ struct ColliderSlot : PhysicsSlot {
     btCollisionObject sweepObject;  // carries sweepShape into overlap tests
     ColliderShape geometry;
     WorldPose pose;
+    // The transform version `pose` was read at (0: never read).
+    std::uint64_t poseVersion = 0;
     BodySlot* body = nullptr;
     int group = 0;
     bool active = false;   // enabled and in the Bullet world
@@ -67,6 +69,11 @@ struct ColliderSlot : PhysicsSlot {
     // last changed: a pair of colliders unchanged since the last collection
     // touches exactly as it did then.
     std::uint64_t changedAfter = 0;
+    // Character controllers: the layout count and transform version after a
+    // move without motion that left the character where it was. While both
+    // hold, the next such move would find the same and is skipped.
+    std::uint64_t restingLayout = 0;
+    std::uint64_t restingVersion = 0;
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;
 };
@@ -86,14 +93,17 @@ struct BodySlot : PhysicsSlot {
     // The object's pose as read after the body last wrote it; anything else
     // means code moved the object.
     WorldPose written;
+    // The object's pose at the last step and the transform version it was
+    // read at: a body at rest reads nothing again.
+    WorldPose readPose;
+    std::uint64_t readVersion = 0;
     bool active = false;
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;
 };
 
 namespace physics_detail {
-// The same values as Transform's position(), rotation() and lossyScale(),
-// with one walk up the parents instead of three.
+// Transform's position(), rotation() and lossyScale() together.
 WorldPose PoseOf(const Transform& t);
 // Where Bullet holds a collider's shape for its object's pose.
 btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry);

@@ -24,37 +24,7 @@ namespace group = physics_group;
 
 namespace physics_detail {
 
-constexpr int kMaxPoseDepth = 64;
-
-WorldPose PoseOf(const Transform& t) {
-    std::array<const Transform*, kMaxPoseDepth> chain;
-    int n = 0;
-    for (const Transform* p = &t; p; p = p->parent()) {
-        if (n == kMaxPoseDepth) return {t.position(), t.rotation(), t.lossyScale()};
-        chain[static_cast<std::size_t>(n++)] = p;
-    }
-    WorldPose pose;
-    if (n == 1) {
-        pose.position = t.localPosition;
-        pose.rotation = t.localRotation;
-        pose.scale = t.localScale;
-        return pose;
-    }
-    const Transform* root = chain[static_cast<std::size_t>(n - 1)];
-    Mat4 parentMatrix = root->localMatrix();
-    Quat rotation = root->localRotation;
-    Vec3 scale = root->localScale;
-    for (int i = n - 2; i > 0; --i) {
-        const Transform* p = chain[static_cast<std::size_t>(i)];
-        parentMatrix = parentMatrix * p->localMatrix();
-        rotation = rotation * p->localRotation;
-        scale = scale * p->localScale;
-    }
-    pose.position = Vec3(parentMatrix * Vec4(t.localPosition, 1.0f));
-    pose.rotation = rotation * t.localRotation;
-    pose.scale = scale * t.localScale;
-    return pose;
-}
+WorldPose PoseOf(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
 
 btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry) {
     const Quat rotation = glm::normalize(pose.rotation);
@@ -273,6 +243,7 @@ ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
     s.collider = &c;
     s.owner = &c.gameObject();
     s.serial = nextSerial_++;
+    s.poseVersion = s.owner->transform.version();
     s.pose = PoseOf(s.owner->transform);
     s.geometry = c.ShapeFor(s.pose.scale);
     s.shape = NewShape(s.geometry);
@@ -292,6 +263,7 @@ int PhysicsWorld::GroupOf(const ColliderSlot& s) const {
 }
 
 void PhysicsWorld::AddToBullet(ColliderSlot& s) {
+    ++layoutChanges_;
     s.group = GroupOf(s);
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -304,7 +276,10 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
     dynamics_->addCollisionObject(&s.object, s.group, mask);
 }
 
-void PhysicsWorld::RemoveFromBullet(ColliderSlot& s) { dynamics_->removeCollisionObject(&s.object); }
+void PhysicsWorld::RemoveFromBullet(ColliderSlot& s) {
+    ++layoutChanges_;
+    dynamics_->removeCollisionObject(&s.object);
+}
 
 void PhysicsWorld::Regroup(ColliderSlot& s) {
     if (!s.active || GroupOf(s) == s.group) return;
@@ -358,7 +333,12 @@ void PhysicsWorld::TriggerChanged(Collider& c) {
 }
 
 bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
-    const WorldPose pose = PoseOf(s.owner->transform);
+    // An unchanged transform chain keeps the pose read last time; only the
+    // collider's own size fields are looked at again.
+    const std::uint64_t version = s.owner->transform.version();
+    const bool sameChain = version == s.poseVersion;
+    const WorldPose pose = sameChain ? s.pose : PoseOf(s.owner->transform);
+    s.poseVersion = version;
     const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
     s.moved = false;
@@ -374,8 +354,11 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
         s.geometry = geometry;
         if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
+        ++layoutChanges_;
     }
-    if (changed || !(pose == s.pose)) {
+    const bool samePose = sameChain || pose == s.pose;
+    if (changed || !samePose) {
+        if (!samePose) ++layoutChanges_;
         s.pose = pose;
         s.changedAfter = collections_;
         s.object.setWorldTransform(ShapeTransform(pose, s.geometry));
@@ -391,6 +374,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
 }
 
 void PhysicsWorld::SyncColliders() {
+    const Transform::ReadPass pass;
     for (std::size_t i = 0; i < activeColliders_.size(); ++i) SyncCollider(*activeColliders_[i]);
     queryPosesFresh_ = true;
 }
@@ -639,7 +623,12 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
         body.setAngularVelocity(body.getAngularVelocity() * angular);
     }
 
-    const WorldPose pose = PoseOf(b.owner->transform);
+    const std::uint64_t version = b.owner->transform.version();
+    if (version != b.readVersion) {
+        b.readPose = PoseOf(b.owner->transform);
+        b.readVersion = version;
+    }
+    const WorldPose& pose = b.readPose;
     if (b.kinematic) {
         body.setWorldTransform(bullet::ToBt(pose.position, glm::normalize(pose.rotation)));
         b.written = pose;
@@ -653,6 +642,7 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
 }
 
 void PhysicsWorld::SyncBodies(float stepSeconds) {
+    const Transform::ReadPass pass;
     for (std::size_t i = 0; i < activeBodies_.size(); ++i) SyncBody(*activeBodies_[i], stepSeconds);
 }
 

@@ -116,6 +116,15 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     // Code may have moved the character since then.
     SyncCollider(*slot);
     ColliderSlot& s = *slot;
+    const bool still = std::fabs(displacement.y) < kMinMove &&
+                       btVector3(displacement.x, 0, displacement.z).length() < kMinMove;
+    if (still && s.restingLayout == layoutChanges_ && s.restingVersion == s.owner->transform.version()) {
+        s.changedAfter = collections_;
+        s.moved = true;
+        return flags;
+    }
+    const std::uint64_t layoutBefore = layoutChanges_;
+    const std::uint64_t versionBefore = s.owner->transform.version();
     const GameObject* self = s.owner;
     const btScalar skin = std::max(cc.skinWidth, 0.0f);
 
@@ -189,11 +198,17 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     // The object goes where its capsule went.
     Transform& t = s.owner->transform;
     t.SetPosition(s.pose.position + ToVec3(centre - start));
+    s.poseVersion = t.version();
     s.pose = PoseOf(t);
     s.changedAfter = collections_;
+    const bool stayed = s.poseVersion == versionBefore;
+    if (!stayed) ++layoutChanges_;
     s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
     dynamics_->updateSingleAabb(&s.object);
     s.moved = true;
+    const bool rested = still && stayed && layoutChanges_ == layoutBefore;
+    s.restingLayout = rested ? layoutChanges_ : 0;
+    s.restingVersion = rested ? s.poseVersion : 0;
     return flags;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -180,6 +182,35 @@ void Stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* dat
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// The halved levels below level 0, each pixel the rounded mean of the four
+// above it, made here rather than by glGenerateMipmap: Mesa's software
+// rasteriser builds a shader for that, some tens of milliseconds at start-up.
+void UploadSmallerLevels(int w, int h, int channels, const std::uint8_t* pixels) {
+    const GLenum format = channels == 4 ? GL_RGBA : GL_RED;
+    std::vector<std::uint8_t> above(pixels, pixels + static_cast<std::size_t>(w) * h * channels), below;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int bw = std::max(w / 2, 1), bh = std::max(h / 2, 1);
+        below.assign(static_cast<std::size_t>(bw) * bh * channels, 0);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                for (int c = 0; c < channels; ++c) {
+                    const auto at = [&](int px, int py) {
+                        return above[(static_cast<std::size_t>(py) * w + px) * channels + c];
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    below[(static_cast<std::size_t>(y) * bw + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        glTexImage2D(GL_TEXTURE_2D, level, channels == 4 ? GL_RGBA8 : GL_R8, bw, bh, 0, format, GL_UNSIGNED_BYTE,
+                     below.data());
+        above.swap(below);
+        w = bw;
+        h = bh;
+    }
+}
+
 GLuint Texture(int w, int h, GLenum internal, GLenum format, const void* pixels, bool mipmaps) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -190,7 +221,7 @@ GLuint Texture(int w, int h, GLenum internal, GLenum format, const void* pixels,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) UploadSmallerLevels(w, h, format == GL_RGBA ? 4 : 1, static_cast<const std::uint8_t*>(pixels));
     return t;
 }
 
@@ -257,7 +288,7 @@ void InstanceAttributes(std::size_t first) {
 }  // namespace
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
-    if (!font_.Load(fontPath, error)) return false;
+    if (!(fontPath == TextAtlas::kDefaultFont && font_.LoadBaked()) && !font_.Load(fontPath, error)) return false;
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
@@ -594,7 +625,13 @@ void GlRenderer::BuildFlats(const Camera& camera) {
                                    ? glm::translate(Mat4(1.0f), pos) * facing * glm::scale(Mat4(1.0f), Vec3(scaleX, scaleY, 1))
                                    : item.world;
             const PixelRect rect{-sr->size * 0.5f, sr->size};
-            flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color);
+            // A world sprite with an Image beside it shows that Image's fill
+            // (a timer that sweeps round over a customer's head).
+            if (const auto* fill = item.component->gameObject().GetComponent<Image>())
+                flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color, fill->fillAmount,
+                               fill->fillMethod);
+            else
+                flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(item.component)) {
             const float k = TextLabel::kWorldUnitsPerPoint;
             const Mat4 plane = label->faceCamera

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/render/BakedAtlases.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -177,20 +179,27 @@ std::string Normalized(std::string_view name) {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() {
+SpriteAtlas::SpriteAtlas(bool useBaked) {
     constexpr int kColumns = 8;
     const int rows = (static_cast<int>(kNames.size()) + 1 + kColumns - 1) / kColumns;
     width_ = kColumns * kCell;
     height_ = rows * kCell;
-    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    // The build drew the same pictures already; only the cells are laid out.
+    const baked_atlases::Picture* baked = useBaked ? baked_atlases::Sprites() : nullptr;
+    const bool drawn = baked && baked->width == width_ && baked->height == height_;
+    const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * 4;
+    if (drawn)
+        pixels_.assign(baked->pixels, baked->pixels + bytes);
+    else
+        pixels_.assign(bytes, 0);
     auto cellOf = [&](int index) {
         const int cx = index % kColumns, cy = index / kColumns;
         return std::pair{cx * kCell, cy * kCell};
     };
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         const auto [x0, y0] = cellOf(static_cast<int>(i));
-        const std::vector<Layer> layers = Art(kNames[i]);
-        for (int y = 0; y < kCell; ++y)
+        const std::vector<Layer> layers = drawn ? std::vector<Layer>{} : Art(kNames[i]);
+        for (int y = 0; y < kCell && !drawn; ++y)
             for (int x = 0; x < kCell; ++x) {
                 const Vec2 p((x + 0.5f) * kPixel - 1.0f, (y + 0.5f) * kPixel - 1.0f);
                 const Vec4 c = Shade(p, layers);
@@ -206,7 +215,7 @@ SpriteAtlas::SpriteAtlas() {
     }
     // The last cell is solid white: plain rectangles sample its middle.
     const auto [wx, wy] = cellOf(static_cast<int>(kNames.size()));
-    for (int y = 0; y < kCell; ++y)
+    for (int y = 0; y < kCell && !drawn; ++y)
         for (int x = 0; x < kCell; ++x)
             std::fill_n(&pixels_[(static_cast<std::size_t>(wy + y) * width_ + wx + x) * 4], 4, std::uint8_t{255});
     const Vec2 mid((wx + kCell * 0.5f) / width_, (wy + kCell * 0.5f) / height_);

@@ -25,7 +25,9 @@ struct SpriteCell {
 class SpriteAtlas {
 public:
     static constexpr int kCell = 128;
-    SpriteAtlas();
+    // From the pictures the build baked, if it did; `useBaked` false draws
+    // them again (to check the baked ones).
+    explicit SpriteAtlas(bool useBaked = true);
 
     const SpriteCell& Find(std::string_view name) const;
     bool Knows(std::string_view name) const { return !Find(name).plain; }

@@ -7,6 +7,8 @@
 
 #include <stb_truetype.h>
 
+#include "platform/render/BakedAtlases.h"
+
 namespace lc {
 
 namespace {
@@ -75,6 +77,18 @@ bool TextAtlas::Load(const std::string& path, std::string& error) {
         std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_,
                          pixels_.begin() + static_cast<std::ptrdiff_t>(y + 1) * width_,
                          pixels_.begin() + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_);
+    return true;
+}
+
+bool TextAtlas::LoadBaked() {
+    const baked_atlases::Font* baked = baked_atlases::DefaultFont();
+    if (!baked) return false;
+    ascent_ = baked->ascent;
+    descent_ = baked->descent;
+    width_ = baked->width;
+    height_ = baked->height;
+    glyphs_.assign(baked->glyphs, baked->glyphs + baked->glyphCount);
+    pixels_.assign(baked->pixels, baked->pixels + static_cast<std::size_t>(width_) * height_);
     return true;
 }
 

@@ -28,8 +28,13 @@ public:
     // Reads and bakes a TrueType font; false with a one-line reason when the
     // file is missing or no font.
     bool Load(const std::string& ttfPath, std::string& error);
+    // Takes the atlas of kDefaultFont that the build baked; false when the
+    // build had no such font.
+    bool LoadBaked();
 
     const Glyph& Find(char32_t codepoint) const;
+    // Every glyph by code point, blank ones included.
+    const std::vector<Glyph>& glyphs() const { return glyphs_; }
     float ascent() const { return ascent_; }    // baked pixels above the baseline
     float descent() const { return descent_; }  // baked pixels below it (positive)
     // Width in baked pixels of one line of UTF-8 text.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/routine/RoutineFramePool.h"
 #include "platform/scene/Component.h"
 
 namespace lc {
@@ -30,6 +31,10 @@ public:
         if constexpr (std::is_base_of_v<Component, Plain>)
             memberOf = const_cast<Plain*>(&self);
     }
+
+    // Frames come from, and go back to, the pool of routine frames.
+    static void* operator new(std::size_t bytes) { return RoutineFramePool::Take(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFramePool::Give(frame, bytes); }
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() const noexcept { return {}; }

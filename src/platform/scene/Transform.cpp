@@ -1,12 +1,91 @@
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/scene/GameObject.h"
 
 namespace lc {
 
+namespace {
+
+// One sequence for every transform of the process: a number handed out
+// once is never handed out again, so the largest number up a chain changes
+// whenever any link of it does.
+std::uint64_t gLastVersion = 0;
+
+std::uint64_t NextVersion() { return ++gLastVersion; }
+
+// The read pass open now (0: none), and how many are nested in it.
+std::uint64_t gPass = 0;
+std::uint64_t gLastPass = 0;
+int gPassDepth = 0;
+
+// Bits, not values: -0 and 0 differ, and a NaN equals itself.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+Transform::Transform(GameObject& owner)
+    : owner_(&owner),
+      seenPosition_(localPosition),
+      seenRotation_(localRotation),
+      seenScale_(localScale),
+      ownVersion_(NextVersion()) {}
+
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p ? &p->transform : nullptr;
+}
+
+Transform::ReadPass::ReadPass() {
+    if (gPassDepth++ == 0) gPass = ++gLastPass;
+}
+
+Transform::ReadPass::~ReadPass() {
+    if (--gPassDepth == 0) gPass = 0;
+}
+
+std::uint64_t Transform::version() const {
+    if (gPass != 0 && checkedInPass_ == gPass) return chainVersion_;
+    checkedInPass_ = gPass;
+    const Transform* p = parent();
+    if (p != seenParent_ || !SameBits(localPosition, seenPosition_) || !SameBits(localRotation, seenRotation_) ||
+        !SameBits(localScale, seenScale_)) {
+        seenParent_ = p;
+        seenPosition_ = localPosition;
+        seenRotation_ = localRotation;
+        seenScale_ = localScale;
+        ownVersion_ = NextVersion();
+    }
+    chainVersion_ = p ? std::max(ownVersion_, p->version()) : ownVersion_;
+    return chainVersion_;
+}
+
+const Transform::WorldCache& Transform::world() const {
+    version();
+    return FreshWorld();
+}
+
+// After version() has walked the chain: each link's number is set, and only
+// the links whose number moved on since their values were kept are built.
+const Transform::WorldCache& Transform::FreshWorld() const {
+    if (world_.version == chainVersion_) return world_;
+    if (const Transform* p = parent()) {
+        const WorldCache& up = p->FreshWorld();
+        world_.matrix = up.matrix * localMatrix();
+        world_.rotation = up.rotation * localRotation;
+        world_.scale = up.scale * localScale;
+    } else {
+        world_.matrix = localMatrix();
+        world_.rotation = localRotation;
+        world_.scale = localScale;
+    }
+    world_.version = chainVersion_;
+    return world_;
 }
 
 Mat4 Transform::localMatrix() const {
@@ -15,10 +94,7 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-}
+Mat4 Transform::localToWorldMatrix() const { return world().matrix; }
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
@@ -30,20 +106,14 @@ void Transform::SetPosition(const Vec3& world) {
     localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
     localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
     return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));

@@ -1,15 +1,22 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/scene/Math.h"
 
 namespace lc {
 
 class GameObject;
 
-// Position, rotation and scale of one object relative to its parent. World
-// values are computed through the parents on every read.
+// Position, rotation and scale of one object relative to its parent.
+//
+// The local values are plain fields that any code may write. The world
+// values are kept from the last read and worked out again only when a
+// local value of this transform or of a parent, or the parent itself,
+// differs from what that read saw. version() tells a reader (physics,
+// navigation) whether anything up the chain changed since it last looked.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -19,6 +26,22 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
+
+    // Changes whenever the world pose may have changed: a local value of
+    // this transform or of any parent was written with different bits, or
+    // the object moved to another parent. Equal numbers mean an equal pose.
+    std::uint64_t version() const;
+
+    // While one lives, version() looks at each transform once and gives the
+    // same answer after that: for a system that reads many transforms in a
+    // row, sharing parents, and writes none of them meanwhile.
+    class ReadPass {
+    public:
+        ReadPass();
+        ~ReadPass();
+        ReadPass(const ReadPass&) = delete;
+        ReadPass& operator=(const ReadPass&) = delete;
+    };
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -45,7 +68,27 @@ public:
 
 private:
     friend class GameObject;
+    // The world values as of `version`, built exactly as a walk from the
+    // root would build them, so that reading them gives the same bits.
+    struct WorldCache {
+        std::uint64_t version = 0;
+        Mat4 matrix{1.0f};
+        Quat rotation = kIdentity;
+        Vec3 scale{1.0f};
+    };
+    const WorldCache& world() const;
+    const WorldCache& FreshWorld() const;
+
     GameObject* owner_;
+    // What the last look at the local values saw, and the number it got.
+    mutable Vec3 seenPosition_;
+    mutable Quat seenRotation_;
+    mutable Vec3 seenScale_;
+    mutable const Transform* seenParent_ = nullptr;
+    mutable std::uint64_t ownVersion_;
+    mutable std::uint64_t chainVersion_ = 0;  // version() as of its last call
+    mutable std::uint64_t checkedInPass_ = 0;
+    mutable WorldCache world_;
 };
 
 }  // namespace lc

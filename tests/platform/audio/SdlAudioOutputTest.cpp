@@ -63,9 +63,10 @@ TEST(SdlAudioOutput, ASourceOfTheWorldPlaysThroughTheInstalledDevice) {
     s.clip.name = "cash";
     s.loop = true;
     s.Play();
-    EXPECT_TRUE(out.IsPlaying(s.id(), 0));
+    const auto id = s.id();  // the source is gone once its object is removed
+    EXPECT_TRUE(out.IsPlaying(id, 0));
     EXPECT_TRUE(s.isPlaying());
     world.scene().Destroy(s.gameObject());
     world.RunFrames(1);
-    EXPECT_FALSE(out.IsPlaying(s.id(), 0));
+    EXPECT_FALSE(out.IsPlaying(id, 0));
 }

@@ -143,3 +143,36 @@ TEST(Batch2D, FillsShowPartOfThePicture) {
 }
 
 }  // namespace
+
+// The build bakes both atlases; what start-up takes must be what drawing
+// them now gives, to the bit.
+TEST(BakedAtlases, HoldWhatDrawingThemNowGives) {
+    const SpriteAtlas baked;
+    const SpriteAtlas drawn(false);
+    ASSERT_EQ(baked.width(), drawn.width());
+    ASSERT_EQ(baked.height(), drawn.height());
+    EXPECT_TRUE(baked.pixels() == drawn.pixels()) << "the baked sprite atlas differs from the drawn one";
+    for (const char* name : {"coin", "cash", "buy", "lightning", "no such picture"}) {
+        EXPECT_EQ(baked.Find(name).uvMin, drawn.Find(name).uvMin) << name;
+        EXPECT_EQ(baked.Find(name).uvMax, drawn.Find(name).uvMax) << name;
+    }
+
+    TextAtlas fromFile;
+    std::string error;
+    if (!fromFile.Load(TextAtlas::kDefaultFont, error)) GTEST_SKIP() << error;
+    TextAtlas fromBuild;
+    ASSERT_TRUE(fromBuild.LoadBaked()) << "the font was there, the build baked none";
+    EXPECT_EQ(fromBuild.width(), fromFile.width());
+    EXPECT_EQ(fromBuild.height(), fromFile.height());
+    EXPECT_EQ(fromBuild.ascent(), fromFile.ascent());
+    EXPECT_EQ(fromBuild.descent(), fromFile.descent());
+    EXPECT_TRUE(fromBuild.pixels() == fromFile.pixels()) << "the baked font atlas differs from the drawn one";
+    ASSERT_EQ(fromBuild.glyphs().size(), fromFile.glyphs().size());
+    for (std::size_t cp = 0; cp < fromFile.glyphs().size(); ++cp) {
+        const Glyph& a = fromBuild.glyphs()[cp];
+        const Glyph& b = fromFile.glyphs()[cp];
+        EXPECT_TRUE(a.uvMin == b.uvMin && a.uvMax == b.uvMax && a.offset == b.offset && a.size == b.size &&
+                    a.advance == b.advance)
+            << "glyph " << cp;
+    }
+}
