@@ -20,7 +20,7 @@ std::atomic<std::uint64_t> gLastSerial{0};
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
 
-World::World() : serial_(++gLastSerial), scene_(*this) {
+World::World() : serial_(++gLastSerial), services_(*this), scene_(*this) {
     gLive.push_back(this);
     gCurrent = this;
 }
