@@ -70,8 +70,7 @@ void Tutorial::DrainStep() {
     if (const GameManager* gm = GameManager::instance)
         if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
     if (currentScore == 0) moneyStart = false;
-    // A price off the steps of 10 still ends the purchase rather than draining for ever.
-    if (computerBuyPrice <= 0) CompletePurchase();
+    if (computerBuyPrice == 0) CompletePurchase();
 }
 
 void Tutorial::CompletePurchase() {
