@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -146,16 +147,29 @@ TEST(Autoplay, FinishesTheGameFromAFreshSaveWithinFortyMinutes) {
 
 TEST(Autoplay, ARestartInEveryStageGoesOnToTheEnd) {
     TempDir dir;
-    // Game seconds of each run on the same save: into the tutorial, into
-    // area one, into the staff purchases, into the land, then the rest.
-    const int legs[] = {20, 200, 700, 1100, 1800};
+    // Runs on the same save, each ending in the middle of a stage, then the
+    // rest; what the save shows at each end says which stage it was.
+    struct Leg {
+        int seconds;
+        const char* stage;
+        std::function<bool(const json&)> in;
+    };
+    const std::vector<Leg> legs = {
+        {20, "the tutorial", [](const json& p) { return p["Tutorial"] == 0; }},
+        {200, "area one", [](const json& p) { return p["Tutorial"] == 1 && p["ComputerCount"] < 4; }},
+        {700, "the staff", [](const json& p) { return p["HelperCount"] > 0 && p["LandCount"] == 0; }},
+        {400, "the land", [](const json& p) { return p["LandCount"] == 1; }},
+        {1500, "the end", [](const json&) { return true; }},
+    };
     std::string out;
-    for (int seconds : legs) {
-        ASSERT_EQ(RunGame("--headless --quiet --autoplay --check --seconds " + std::to_string(seconds) +
+    for (const Leg& leg : legs) {
+        ASSERT_EQ(RunGame("--headless --quiet --autoplay --check --seconds " + std::to_string(leg.seconds) +
                               " --seed 5 --save " + (dir / "p.db") + " --dump-state " + (dir / "d.json"),
                           &out),
                   0)
-            << "after a restart into a run of " << seconds << " s: " << out;
+            << "a run into " << leg.stage << ": " << out;
+        const json prefs = json::parse(ReadFile(dir / "d.json"))["prefs"];
+        EXPECT_TRUE(leg.in(prefs)) << "the run did not end in " << leg.stage << ": " << prefs.dump();
     }
     ExpectFinished(json::parse(ReadFile(dir / "d.json"))["prefs"], "after four restarts");
 }
