@@ -49,6 +49,7 @@ public:
     static std::string ResolveScenePath(const std::string& requested);
 
 private:
+    void OpenSpeakers();
     Options options_;
     // Before the World, which they listen to: they go after it.
     std::unique_ptr<ReplayRecorder> recorder_;

@@ -6,7 +6,6 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "platform/app/ApplicationService.h"
-#include "platform/audio/SdlAudioOutput.h"
 #include "platform/input/InputService.h"
 #include "platform/loop/Clock.h"
 #include "platform/render/Display.h"
@@ -99,13 +98,6 @@ int main(int argc, char** argv) {
         }
         lc::GameSession session(options);
         if (!display) return RunHeadless(session);
-        if (!options.offscreen) {
-            std::string error;
-            if (auto audio = lc::SdlAudioOutput::Open(error))
-                session.world().services().Set<lc::AudioOutput>(std::move(audio));
-            else
-                std::cerr << "lancafe: " << error << " (playing on without sound)\n";
-        }
         return RunWithDisplay(session, *display, options.offscreen);
     } catch (const lc::StartupError& e) {
         std::cerr << "lancafe: " << e.what() << "\n";

@@ -60,7 +60,9 @@ TEST(Controller_PlayerContacts, OnlyTheFirstDeskEntryHidesTheDirectionArrow) {
         EXPECT_FALSE(cafe.Shown("Player/DirectionArrow"));
     }
     EconomyCafe cafe({{CashierDirection, 1}});
-    cafe.At("Player/DirectionArrow").SetActive(true);  // whatever else shows it
+    // Once the desk has been found the start-up hides the arrow; shown again
+    // here, a later entry must leave it as it is.
+    cafe.At("Player/DirectionArrow").SetActive(true);
     cafe.PutPlayerAt("Desk/ServiceZone");
     cafe.world.RunFor(0.1);
     EXPECT_TRUE(cafe.Shown("Player/DirectionArrow"));

@@ -30,6 +30,7 @@
 #include "state/SaveKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DoorSwing.h"
+#include "platform/render/WalkSwing.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
@@ -639,6 +640,29 @@ TEST(CafeScene, TheCameraIsARootThatKeepsThePlayerAtTheCentreOfItsView) {
 
 // The welcome board's post stands upright in the ground however the camera
 // looks down on it; only the sign on top turns to face the camera.
+// The drawn poses read the names the game's animation controllers use.
+TEST(CafeScene, LimbsStrideWithTheBlendAndDoorsOpenWithTheDoorState) {
+    CafeScene cafe;
+    int limbs = 0, doors = 0;
+    std::vector<const GameObject*> open(cafe.world().scene().roots().begin(), cafe.world().scene().roots().end());
+    open.insert(open.end(), cafe.world().scene().templates().begin(), cafe.world().scene().templates().end());
+    while (!open.empty()) {
+        const GameObject* o = open.back();
+        open.pop_back();
+        for (const WalkSwing* swing : o->GetComponents<WalkSwing>()) {
+            EXPECT_EQ(swing->strideParameter, "Blend") << o->Path();
+            ++limbs;
+        }
+        for (const DoorSwing* door : o->GetComponents<DoorSwing>()) {
+            EXPECT_EQ(door->openState, "Door") << o->Path();
+            ++doors;
+        }
+        for (const GameObject* c : o->children()) open.push_back(c);
+    }
+    EXPECT_GT(limbs, 0);
+    EXPECT_EQ(doors, 2);
+}
+
 TEST(CafeScene, TheWelcomeBoardsPostStandsUprightAndItsSignFacesTheCamera) {
     CafeScene cafe({{keys::Tutorial, 1}, {keys::CashierDirection, 1}});
     cafe.world().RunFor(0.5);

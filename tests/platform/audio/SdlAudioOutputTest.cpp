@@ -15,9 +15,15 @@ using namespace lc;
 namespace {
 
 // SDL reads the driver name when its audio starts, which each Open does.
+// The device, or nullptr with the reason in `error`.
 std::unique_ptr<SdlAudioOutput> OpenWith(const char* driver, std::string& error) {
     setenv("SDL_AUDIODRIVER", driver, 1);
-    auto out = SdlAudioOutput::Open(error);
+    std::unique_ptr<SdlAudioOutput> out;
+    try {
+        out = SdlAudioOutput::Open();
+    } catch (const AudioDeviceError& e) {
+        error = e.what();
+    }
     unsetenv("SDL_AUDIODRIVER");
     return out;
 }
