@@ -14,13 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
-// The counting operators replace new and delete with malloc and free; GCC
-// takes the pair for a mismatch once they sit in the same source as their
-// callers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "../tests/support/CountingAllocator.h"
-#pragma GCC diagnostic pop
 
 namespace {
 
