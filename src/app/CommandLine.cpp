@@ -1,29 +1,62 @@
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <limits>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "app/AppInfo.h"
 #include "app/Options.h"
 #include "platform/app/ApplicationService.h"
+#include "platform/log/QuotedText.h"
+#include "state/SaveKeys.h"
 
 namespace lc {
 
 namespace {
 
-// "KEY=VALUE" with a 32-bit integer VALUE; an error message otherwise.
+std::string_view Trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsGameKey(std::string_view key) {
+    for (std::string_view known : keys::All)
+        if (key == known) return true;
+    return false;
+}
+
+// "KEY=VALUE" with a 32-bit integer VALUE, blanks around either ignored (a
+// key with a trailing blank would be a key of its own that the game never
+// reads); an error message otherwise.
 std::string ParseSet(const std::string& text, std::pair<std::string, int>& out) {
     const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        return "--set: expected KEY=VALUE, got \"" + text + "\"";
-    const std::string value = text.substr(eq + 1);
+    const std::string_view key = Trimmed(std::string_view(text).substr(0, eq == std::string::npos ? 0 : eq));
+    if (eq == std::string::npos || key.empty()) return "--set: expected KEY=VALUE, got " + Quoted(text);
+    const std::string_view value = Trimmed(std::string_view(text).substr(eq + 1));
     long long v = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
         v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return "--set " + text + ": the value must be a 32-bit integer";
-    out = {text.substr(0, eq), static_cast<int>(v)};
+        return "--set " + Quoted(text) + ": the value must be a 32-bit integer";
+    out = {std::string(key), static_cast<int>(v)};
+    return {};
+}
+
+// Game seconds: a finite number, 0 or more.
+bool ParseSeconds(const std::string& text, double& out) {
+    const std::string_view t = Trimmed(text);
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(out) && out >= 0;
+}
+
+// A path given on the command line must name something: an empty one would
+// quietly mean the default (for --save, the player's real save).
+std::string EmptyPathError(const std::vector<std::pair<const CLI::Option*, const std::string*>>& paths) {
+    for (const auto& [option, value] : paths)
+        if (option->count() > 0 && value->empty()) return option->get_name() + ": the path is empty";
     return {};
 }
 
@@ -37,27 +70,29 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     app.set_version_flag("--version", std::string("lancafe ") + AppVersion());
     app.add_flag("--headless", o.headless, "Run without a window or sound (tests, simulations)");
     app.add_flag("--offscreen", o.offscreen, "Render without a display (screenshots)");
-    double seconds = -1;
-    app.add_option("--seconds", seconds, "Run S seconds of game time, then exit 0")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--scene", o.scene, "Scene file to load (default: the cafe)");
-    app.add_option("--save", o.save,
-                   "Save file (default: $XDG_DATA_HOME/lancafe/prefs.db or ~/.local/share/lancafe/prefs.db)");
+    std::string seconds;
+    app.add_option("--seconds", seconds, "Run S seconds of game time, then exit 0");
+    const CLI::Option* scene = app.add_option("--scene", o.scene, "Scene file to load (default: the cafe)");
+    const CLI::Option* save = app.add_option(
+        "--save", o.save, "Save file (default: $XDG_DATA_HOME/lancafe/prefs.db or ~/.local/share/lancafe/prefs.db)");
     std::vector<std::string> sets;
     app.add_option("--set", sets, "KEY=VALUE: write a saved value before the scene loads (repeatable)")
         ->take_all();
     app.add_option("--seed", o.seed, "Seed of the random numbers (default 1)");
     app.add_option("--input-script", o.inputScript, "File of timed input events (see the README)")
         ->check(CLI::ExistingFile);
-    app.add_option("--record", o.record, "Write a replay of this run (seed, frame lengths, input) to this file");
-    app.add_option("--timeline", o.timeline, "Write JSON lines: the cafe each second of game time, and every purchase, "
-                   "prompt, payment and cash pile collected");
+    const CLI::Option* record =
+        app.add_option("--record", o.record, "Write a replay of this run (seed, frame lengths, input) to this file");
+    const CLI::Option* timeline = app.add_option("--timeline", o.timeline,
+                                                 "Write JSON lines: the cafe each second of game time, and every "
+                                                 "purchase, prompt, payment and cash pile collected");
     app.add_flag("--quiet", o.quiet, "No progress lines on a headless run (errors still go to standard error)");
     app.add_flag("--check", o.check,
                  "Check the cafe's rules after every frame; at the first broken one say which, write the dump "
                  "and exit 3");
-    app.add_option("--dump-state", o.dumpState, "Write the final state as JSON to this file");
-    app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds (or of the last frame)");
+    const CLI::Option* dump = app.add_option("--dump-state", o.dumpState, "Write the final state as JSON to this file");
+    const CLI::Option* screenshot =
+        app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --seconds (or of the last frame)");
     app.add_option("--platform", o.platform, "Platform kind the game believes it runs on: desktop, android, ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
@@ -67,7 +102,21 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    if (seconds >= 0) o.seconds = seconds;
+    if (!seconds.empty() || app.count("--seconds") > 0) {
+        double s = 0;
+        if (!ParseSeconds(seconds, s)) {
+            std::cerr << "lancafe: --seconds: expected a number of seconds, 0 or more, got " << Quoted(seconds) << "\n";
+            return 2;
+        }
+        o.seconds = s;
+    }
+    const std::string emptyPath =
+        EmptyPathError({{scene, &o.scene}, {save, &o.save}, {record, &o.record}, {timeline, &o.timeline},
+                        {dump, &o.dumpState}, {screenshot, &o.screenshot}});
+    if (!emptyPath.empty()) {
+        std::cerr << "lancafe: " << emptyPath << "\n";
+        return 2;
+    }
     if (o.headless && o.offscreen) {
         std::cerr << "lancafe: --headless and --offscreen exclude each other\n";
         return 2;
@@ -83,6 +132,9 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
             std::cerr << "lancafe: " << error << "\n";
             return 2;
         }
+        if (!IsGameKey(kv.first))
+            std::cerr << "lancafe: warning: --set " << Quoted(kv.first)
+                      << " is not a key the game knows; it is written but nothing reads it\n";
         o.sets.push_back(kv);
     }
     return o;

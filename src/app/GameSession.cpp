@@ -7,6 +7,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/AttributionService.h"
 #include "platform/app/ApplicationService.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/input/InputService.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/DefaultSavePath.h"
@@ -42,6 +43,7 @@ GameSession::GameSession(const Options& options) : options_(options) {
     const fs::path saveDir = fs::path(savePath).parent_path();
     world_.services().Set(std::make_unique<AnalyticsService>(EventLog((saveDir / "analytics.jsonl").string())));
     world_.services().Set(std::make_unique<AttributionService>(EventLog((saveDir / "attribution.jsonl").string())));
+    if (!options.headless && !options.offscreen) OpenSpeakers();
     if (!options.inputScript.empty()) {
         try {
             script_ = ReplayFile::Load(options.inputScript);
@@ -102,6 +104,16 @@ void GameSession::Frame(float seconds) {
     if (checker_ && !checkFailure_) checkFailure_ = checker_->AfterFrame();
 }
 
+// The speakers are in place before the scene wakes, so that a sound played
+// at start-up is heard. A machine without sound plays on silently.
+void GameSession::OpenSpeakers() {
+    try {
+        world_.services().Set<AudioOutput>(SdlAudioOutput::Open());
+    } catch (const AudioDeviceError& e) {
+        std::cerr << "lancafe: " << e.what() << " (playing on without sound)\n";
+    }
+}
+
 bool GameSession::finished() const {
     if (checkFailure_) return true;
     if (script_ && script_->framesDone()) return true;
@@ -109,15 +121,19 @@ bool GameSession::finished() const {
     return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;
 }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     try {
         if (recorder_) recorder_->Finish();
         if (timeline_) timeline_->Finish();
-        if (options_.dumpState.empty()) return;
-        WriteStateDump(world_, options_.dumpState);
+        if (!options_.dumpState.empty()) WriteStateDump(world_, options_.dumpState);
     } catch (const std::runtime_error& e) {
         throw StartupError(e.what());
     }
+    auto* save = dynamic_cast<SqlitePrefStore*>(&world_.services().Get<PrefStore>());
+    if (save == nullptr || save->SaveWaiting()) return true;
+    std::cerr << "lancafe: " << save->path() << ": " << save->unsavedCount()
+              << " change(s) could not be saved: " << save->lastWriteError() << "\n";
+    return false;
 }
 
 }  // namespace lc

@@ -40,13 +40,16 @@ public:
     bool finished() const;
     // The rule of --check that broke, if one did.
     const std::optional<InvariantFailure>& checkFailure() const { return checkFailure_; }
-    // Writes --dump-state, if asked.
-    void Finish();
+    // Writes --dump-state, if asked, and tries a last time to save what the
+    // disk refused. False, with the reason printed, when some progress could
+    // not be saved: the run must not end as a success then.
+    bool Finish();
 
     // The scene file of this run: --scene, or the cafe next to the program.
     static std::string ResolveScenePath(const std::string& requested);
 
 private:
+    void OpenSpeakers();
     Options options_;
     // Before the World, which they listen to: they go after it.
     std::unique_ptr<ReplayRecorder> recorder_;

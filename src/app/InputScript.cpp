@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/input/InputService.h"
+#include "platform/log/QuotedText.h"
 
 namespace lc {
 
@@ -52,8 +53,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
         ScriptEvent e;
         e.line = number;
         if (!ToDouble(w[0], e.time) || e.time < 0)
-            fail("expected a time in seconds (a number >= 0), got \"" + w[0] + "\"");
-        if (e.time < last) fail("time " + w[0] + " is earlier than the line before");
+            fail("expected a time in seconds (a number >= 0), got " + Quoted(w[0]));
+        if (e.time < last) fail("time " + Quoted(w[0]) + " is earlier than the line before");
         last = e.time;
         if (w.size() >= 2 && w[1] == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up"))
@@ -61,7 +62,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
             e.kind = w[3] == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
             e.key = w[2];
             if (!KnownKey(e.key))
-                fail("unknown key \"" + e.key + "\" (Left, Right, Up, Down, Space, Return, Escape, Tab, A-Z, 0-9)");
+                fail("unknown key " + Quoted(e.key) + " (Left, Right, Up, Down, Space, Return, Escape, Tab, A-Z, 0-9)");
         } else if (w.size() >= 2 && w[1] == "pointer") {
             const std::string action = w.size() >= 3 ? w[2] : "";
             if (action == "up") {

@@ -8,8 +8,12 @@
 
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
-#include "state/SaveKeys.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "state/SaveKeys.h"
 
 namespace lc {
 
@@ -25,12 +29,43 @@ double Round(float v) {
 
 ordered Triple(const Vec3& v) { return ordered::array({Round(v.x), Round(v.y), Round(v.z)}); }
 
+// Degrees to three decimals, 0 up to 360 (a turn of 359.9999 reads 0).
+double RoundDegrees(float degrees) {
+    double d = std::round(static_cast<double>(degrees) * 1000.0) / 1000.0;
+    d = std::fmod(d, 360.0);
+    if (d < 0) d += 360.0;
+    return d == 0.0 || d == 360.0 ? 0.0 : d;
+}
+
+ordered Angles(const Vec3& euler) {
+    return ordered::array({RoundDegrees(euler.x), RoundDegrees(euler.y), RoundDegrees(euler.z)});
+}
+
+ordered Colour(const Color& c) { return ordered::array({Round(c.r), Round(c.g), Round(c.b), Round(c.a)}); }
+
+// What a player sees of the object's interface parts and where it walks.
+void DumpParts(const GameObject& o, ordered& entry) {
+    if (const auto* label = o.GetComponent<TextLabel>()) entry["text"] = label->text;
+    if (const auto* image = o.GetComponent<Image>()) {
+        entry["fillAmount"] = Round(image->fillAmount);
+        entry["colour"] = Colour(image->color);
+    }
+    if (const auto* button = o.GetComponent<Button>()) entry["takesTaps"] = button->acceptsTaps();
+    if (const auto* agent = o.GetComponent<NavMeshAgent>()) {
+        entry["destination"] = Triple(agent->destination());
+        entry["speed"] = Round(agent->speed);
+    }
+}
+
 void DumpTree(const GameObject& o, ordered& out) {
-    out[o.Path()] = {{"active", o.activeSelf()},
+    ordered entry = {{"active", o.activeSelf()},
                      {"activeInHierarchy", o.activeInHierarchy()},
                      {"tag", o.tag},
                      {"position", Triple(o.transform.position())},
+                     {"rotation", Angles(o.transform.eulerAngles())},
                      {"localScale", Triple(o.transform.localScale)}};
+    DumpParts(o, entry);
+    out[o.Path()] = std::move(entry);
     for (const GameObject* c : o.children()) DumpTree(*c, out);
 }
 
@@ -49,7 +84,12 @@ std::string DumpState(World& world) {
     ordered log = ordered::array();
     for (const auto& line : world.services().Get<LogService>().lines()) log.push_back(line);
 
-    ordered dump = {{"prefs", prefs}, {"objects", objects}, {"log", log}};
+    const Clock& clock = world.clock();
+    ordered dump = {{"time", std::round(clock.time * 10000.0) / 10000.0},
+                    {"frames", clock.frameCount},
+                    {"prefs", prefs},
+                    {"objects", objects},
+                    {"log", log}};
     return dump.dump(2) + "\n";
 }
 

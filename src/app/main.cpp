@@ -6,7 +6,6 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "platform/app/ApplicationService.h"
-#include "platform/audio/SdlAudioOutput.h"
 #include "platform/input/InputService.h"
 #include "platform/loop/Clock.h"
 #include "platform/render/Display.h"
@@ -16,24 +15,27 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// A stop asked for at any time, even while the scene still loads or the
+// terminal closes (SIGHUP), ends the run as its end would: the dump is
+// written and the save closed.
 void CatchStopSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 }
 
 // A broken rule of --check is told before the dump is written, and the run
-// exits 3.
+// exits 3; progress the disk would not take makes it a failure too.
 int EndRun(lc::GameSession& session, int code) {
     if (const auto& failure = session.checkFailure()) {
         std::cerr << "lancafe: " << failure->Message() << "\n";
         code = 3;
     }
-    session.Finish();
-    return code;
+    const bool saved = session.Finish();
+    return !saved && code == 0 ? 1 : code;
 }
 
 int RunHeadless(lc::GameSession& session) {
-    CatchStopSignals();
     while (!session.finished() && !gStop) session.Frame(session.FrameSeconds(lc::Clock::kHeadlessFrame));
     return EndRun(session, 0);
 }
@@ -51,7 +53,6 @@ bool SaveScreenshot(lc::Display& display, const std::string& path) {
 // screenshots are repeatable.
 int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscreen) {
     using Clock = std::chrono::steady_clock;
-    CatchStopSignals();
     lc::World& world = session.world();
     lc::InputService& input = world.services().Get<lc::InputService>();
     auto last = Clock::now();
@@ -77,6 +78,7 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     auto parsed = lc::ParseCommandLine(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     const lc::Options& options = std::get<lc::Options>(parsed);
@@ -96,13 +98,6 @@ int main(int argc, char** argv) {
         }
         lc::GameSession session(options);
         if (!display) return RunHeadless(session);
-        if (!options.offscreen) {
-            std::string error;
-            if (auto audio = lc::SdlAudioOutput::Open(error))
-                session.world().services().Set<lc::AudioOutput>(std::move(audio));
-            else
-                std::cerr << "lancafe: " << error << " (playing on without sound)\n";
-        }
         return RunWithDisplay(session, *display, options.offscreen);
     } catch (const lc::StartupError& e) {
         std::cerr << "lancafe: " << e.what() << "\n";

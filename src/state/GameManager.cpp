@@ -1,5 +1,6 @@
 #include "state/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -231,14 +232,18 @@ void GameManager::RestoreHelpers() {
         return;
     }
     ReportCountBeyondScene(keys::HelperCount, helpers, roster->helper.size(), "helpers");
-    for (int i = 0; i < helpers; ++i) roster->ShowHelper(i);
+    const int shown = std::min(helpers, static_cast<int>(roster->helper.size()));
+    for (int i = 0; i < shown; ++i) roster->ShowHelper(i);
 }
 
 void GameManager::RestoreComputers() {
     const int computers = Prefs::GetInt(keys::ComputerCount);
     ReportCountBeyondScene(keys::ComputerCount, computers, plusComputerObject.size(), "computer pads");
     ReportCountBeyondScene(keys::ComputerCount, computers, computerInstatiatePos.size(), "computer places");
-    for (int i = 0; i < computers; ++i) {
+    // Past the last pad and place a step changes nothing: a huge saved count
+    // starts as fast as a full cafe.
+    const int steps = std::min(computers, std::max(scene::Count(plusComputerObject), scene::Count(computerInstatiatePos)));
+    for (int i = 0; i < steps; ++i) {
         PlaceBoughtComputer(i);
         scene::SetShown(scene::At(plusComputerObject, i), false);
         if (computers == areaOneCapacity)
@@ -289,7 +294,8 @@ void GameManager::RestoreLand() {
     ReportCountBeyondScene(keys::LandCount, land, plusLandObject.size(), "land pads");
     ReportCountBeyondScene(keys::LandCount, land, LandObject.size(), "land pieces");
     scene::SetShown(movableWallStatic.get(), false);
-    for (int i = 0; i < land; ++i) {
+    const int steps = std::min(land, std::max(scene::Count(plusLandObject), scene::Count(LandObject)));
+    for (int i = 0; i < steps; ++i) {
         scene::SetShown(scene::At(plusLandObject, i), false);
         scene::ShowAtScale(scene::At(LandObject, i), 1.0f);
     }

@@ -17,6 +17,7 @@
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -83,6 +84,7 @@ void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
             if (GameObject* counter = gm->cashDestinationPos.get()) flight->CoinInPanel.Reset(&counter->transform);
     }
     Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + kGroundMoneyWorth);
+    GameEvents::Of(*this).ScoreChange("ground cash", kGroundMoneyWorth);
     ShowSavedScore();
 }
 

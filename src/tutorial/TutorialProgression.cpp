@@ -17,6 +17,7 @@
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -65,6 +66,7 @@ void Tutorial::DrainStep() {
     }
     currentScore -= kDrainStep;
     Prefs::SetInt(keys::Score, currentScore);
+    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
     if (const GameManager* gm = GameManager::instance)
         if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
     if (currentScore == 0) moneyStart = false;
@@ -97,6 +99,8 @@ void Tutorial::CompletePurchase() {
     }
     ShowSavedScore();
     Prefs::SetInt(keys::Tutorial, 1);
+    const auto* paid = tutorialplus ? tutorialplus->GetComponent<ComputerPrice>() : nullptr;
+    GameEvents::Of(*this).Purchase("Tutorial computer", paid ? paid->computerPrice : 0, 0);
     if (CustomerManager* customers = CustomerManager::instance) customers->GenerateCustomer();
 }
 

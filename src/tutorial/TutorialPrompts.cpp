@@ -10,6 +10,7 @@
 #include "presentation/Camera_Follow.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -110,6 +111,7 @@ void Tutorial::HidePromptText(GameObject* text) {
 // camera goes on following for the first second.
 Routine Tutorial::GoToCash() {
     co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("GroundCash");
     SuspendCameraFollow();
     SaveCameraPosition();
     isGroundCashDirection = true;
@@ -125,6 +127,7 @@ Routine Tutorial::GoToCash() {
 Routine Tutorial::GoToPlus() {
     isComputerDirection = true;
     co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("TutorialPad");
     FlyCamera(kTutorialPadPrompt.spot, kTutorialPadPrompt.out, [this] {
         PopIn(tutorialplus.get(), kTutorialPadPrompt.popInScale, [this] {
             ShowPromptText(tutorialText2.get());

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <array>
 #include <cstdio>
@@ -86,11 +93,138 @@ TEST(CommandLine, BadArgumentsStopWithOneClearLine) {
         {"--headless --seconds 1 --set Score=99999999999 " + save, "the value must be a 32-bit integer"},
         {"--headless --offscreen " + save, "exclude each other"},
         {"--headless --scene no/such/scene.json " + save, "no/such/scene.json"},
+        // A run that would never end, and a bound nobody can read.
+        {"--headless --seconds nan " + save, "--seconds: expected a number of seconds, 0 or more, got \"nan\""},
+        {"--headless --seconds inf " + save, "--seconds: expected a number of seconds, 0 or more, got \"inf\""},
+        {"--headless --seconds -1 " + save, "--seconds: expected a number of seconds, 0 or more, got \"-1\""},
+        {"--headless --seconds 1e999 " + save, "got \"1e999\""},
+        {"--headless --seconds '' " + save, "--seconds: expected a number of seconds, 0 or more, got \"\""},
+        {"--headless --seconds 1 --scene '' " + save, "--scene: the path is empty"},
+        {"--headless --seconds 1 --dump-state '' " + save, "--dump-state: the path is empty"},
+        {"--headless --seconds 1 --set ' =5' " + save, "--set: expected KEY=VALUE, got \" =5\""},
     };
     for (const Case& c : cases) {
         const Result r = RunGame(c.args);
         EXPECT_NE(r.code, 0) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << "\n" << r.output;
+        EXPECT_LT(r.output.size(), 200u) << c.args << "\n" << r.output;
+    }
+}
+
+// An empty --save must not fall back to the player's real save.
+TEST(CommandLine, AnEmptySavePathIsRefusedAndTheRealSaveLeftAlone) {
+    TempDir home;
+    const std::string env = "env HOME=" + (home / "").string() + " XDG_DATA_HOME=" + (home / "data").string() + " ";
+    const std::string cmd = env + LANCAFE_BINARY + " --headless --seconds 0 --scene " + kScene +
+                            " --save '' --set Score=5 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    std::array<char, 512> buf;
+    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) output.append(buf.data(), n);
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_EQ(output, "lancafe: --save: the path is empty\n");
+    EXPECT_TRUE(fs::is_empty(home / "")) << "nothing may be written under the player's own folders";
+}
+
+TEST(CommandLine, SetKeysAreTrimmedAndAnUnknownKeyIsNamedInAWarning) {
+    TempDir dir;
+    const fs::path dump = dir / "dump.json";
+    const Result r = RunGame("--headless --seconds 0 --scene " + kScene + " --save " + (dir / "p.db").string() +
+                             " --set 'Score =5' --set ' LandCount= 2 ' --set 'Scroe=9' --dump-state " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output, "lancafe: warning: --set \"Scroe\" is not a key the game knows; it is written but nothing "
+                        "reads it\n");
+    const auto prefs = nlohmann::json::parse(ReadFile(dump))["prefs"];
+    EXPECT_EQ(prefs["Score"], 5);
+    EXPECT_EQ(prefs["LandCount"], 2);
+    EXPECT_EQ(prefs["Scroe"], 9);
+    EXPECT_FALSE(prefs.contains("Score ")) << prefs.dump();
+}
+
+// The disk takes nothing more (full): the game plays on, but the run must
+// not end as a success when progress was lost.
+TEST(CommandLine, ARunWhoseWritesTheDiskRefusedEndsInFailure) {
+    TempDir dir;
+    const fs::path save = dir / "prefs.db";
+    const std::string args = " --headless --seconds 0.1 --scene " + kScene + " --save " + save.string();
+    ASSERT_EQ(RunGame(args + " --set Score=1").code, 0);
+    const std::string cmd = "trap '' XFSZ; ulimit -f 0; exec " + std::string(LANCAFE_BINARY) + args +
+                            " --set Score=2 --set LandCount=3 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    std::array<char, 512> buf;
+    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) output.append(buf.data(), n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("lancafe: " + save.string() + ": 2 change(s) could not be saved"), std::string::npos)
+        << output;
+    // With room again, the same run ends well.
+    EXPECT_EQ(RunGame(args + " --set Score=2").code, 0);
+}
+
+namespace {
+
+// A run whose input script is a pipe: its start-up waits on the pipe until
+// the test writes the script, so a signal sent meanwhile arrives during
+// start-up for sure.
+struct StartUpRun {
+    pid_t pid = -1;
+    int script = -1;
+    StartUpRun(const fs::path& fifo, const std::vector<std::string>& args, const fs::path& output) {
+        pid = fork();
+        if (pid == 0) {
+            const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            std::vector<char*> argv = {const_cast<char*>(LANCAFE_BINARY)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(LANCAFE_BINARY, argv.data());
+            _exit(127);
+        }
+        script = ::open(fifo.c_str(), O_WRONLY);  // returns once the game opens the script
+    }
+    // The exit status, or -1 when the run has not ended within a minute.
+    int Wait() {
+        for (int i = 0; i < 600; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST(CommandLine, AStopSignalDuringStartUpStillEndsTheRunWithItsDump) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir dir;
+        const fs::path fifo = dir / "script.txt";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const fs::path dump = dir / "dump.json";
+        StartUpRun run(fifo,
+                       {"--headless", "--seconds", "60", "--scene", kScene, "--save", (dir / "p.db").string(),
+                        "--input-script", fifo.string(), "--dump-state", dump.string()},
+                       dir / "out.txt");
+        ASSERT_GE(run.script, 0);
+        kill(run.pid, signal);
+        const std::string script = "0.5 key Right down\n";
+        ASSERT_EQ(write(run.script, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        close(run.script);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself: " << ReadFile(dir / "out.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "out.txt");
+        const auto j = nlohmann::json::parse(ReadFile(dump));
+        EXPECT_LT(j["time"].get<double>(), 1.0) << "the run stopped at once, not after its 60 seconds";
     }
 }
 
@@ -162,6 +296,33 @@ TEST(CommandLine, SameSeedAndScriptGiveByteIdenticalDumps) {
     const auto position = nlohmann::json::parse(dumps[0])["objects"]["Player"]["position"];
     EXPECT_GT(position[0].get<double>(), 2.0 + 2.0);
     EXPECT_LT(position[2].get<double>(), 3.0);
+}
+
+TEST(CommandLine, TheDumpShowsWhatAPlayerSeesOfEachObject) {
+    TempDir dir;
+    const fs::path dump = dir / "dump.json";
+    const Result r = RunGame("--headless --seconds 0.5 --scene " + lc::test::Fixture("scenes/dump_parts.json") +
+                             " --save " + (dir / "p.db").string() + " --dump-state " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto j = nlohmann::json::parse(ReadFile(dump));
+    EXPECT_EQ(j["time"], 0.5);
+    EXPECT_EQ(j["frames"], 30);
+    const auto& o = j["objects"];
+    using nlohmann::json;
+    EXPECT_EQ(o["Turned"]["rotation"], json::parse("[0, 90, 0]"));
+    EXPECT_EQ(o["Turned/Tilted"]["rotation"], json::parse("[30, 90, 0]")) << "the world rotation, through the parent";
+    EXPECT_EQ(o["Backwards"]["rotation"], json::parse("[0, 270, 0]"));
+    EXPECT_EQ(o["Canvas/Score"]["text"], "1250");
+    EXPECT_EQ(o["Canvas/Timer"]["fillAmount"], 0.25);
+    EXPECT_EQ(o["Canvas/Timer"]["colour"], json::parse("[1, 0, 0, 0.5]"));
+    EXPECT_EQ(o["Canvas/Open"]["takesTaps"], true);
+    EXPECT_EQ(o["Canvas/Locked"]["takesTaps"], false);
+    EXPECT_EQ(o["Canvas/Hidden"]["takesTaps"], false) << "a hidden button takes no taps";
+    EXPECT_EQ(o["Walker"]["speed"], 2.5);
+    EXPECT_TRUE(o["Walker"]["destination"].is_array());
+    // Only the parts an object carries are listed.
+    EXPECT_FALSE(o["Turned"].contains("text") || o["Turned"].contains("takesTaps") || o["Turned"].contains("speed"));
+    EXPECT_FALSE(o["Canvas/Score"].contains("fillAmount"));
 }
 
 TEST(CommandLine, OutsideServicesWriteTheirEventsBesideTheSaveFile) {

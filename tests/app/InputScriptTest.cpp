@@ -45,7 +45,7 @@ TEST(InputScript, ParsesEveryEventKindAndFeedsThemOnTime) {
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"soon key Right down", "s.txt:1: expected a time in seconds (a number >= 0), got \"soon\""},
-        {"1 key Right down\n0.5 key Right up", "s.txt:2: time 0.5 is earlier than the line before"},
+        {"1 key Right down\n0.5 key Right up", "s.txt:2: time \"0.5\" is earlier than the line before"},
         {"1 key Right sideways", "s.txt:1: expected \"<time> key <name> down\" or \"<time> key <name> up\""},
         {"1 key Rigth down", "s.txt:1: unknown key \"Rigth\" (Left, Right, Up, Down, Space, Return, Escape, Tab, A-Z, 0-9)"},
         {"\n\n1 pointer down 10", "s.txt:3: expected \"<time> pointer down <x> <y>\" with x and y in pixels"},
@@ -54,6 +54,13 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 mouse down", "s.txt:1: expected \"key\" or \"pointer\" after the time"},
         {"-1 pointer up", "s.txt:1: expected a time in seconds (a number >= 0), got \"-1\""},
         {"nan pointer up", "s.txt:1: expected a time in seconds (a number >= 0), got \"nan\""},
+        // Bytes of the file reach the message escaped: no escape sequence for
+        // the terminal, and a NUL does not cut the message short.
+        {"1 key \x1b[2J\x1b[31mQ down", "s.txt:1: unknown key \"\\x1b[2J\\x1b[31mQ\" (Left, Right, Up, Down, Space, Return, "
+                                          "Escape, Tab, A-Z, 0-9)"},
+        {std::string("1\0 key A down", 13), "s.txt:1: expected a time in seconds (a number >= 0), got \"1\\x00\""},
+        {"1 key \"Up\\ down", "s.txt:1: unknown key \"\\x22Up\\x5c\" (Left, Right, Up, Down, Space, Return, Escape, Tab, "
+                              "A-Z, 0-9)"},
     };
     for (const auto& [text, message] : cases) {
         try {

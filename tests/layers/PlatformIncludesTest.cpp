@@ -66,4 +66,21 @@ TEST(PlatformIncludes, NoEngineFileIncludesAnythingOutsideTheEngine) {
     EXPECT_GT(files, 0) << "no engine source found under " << root;
 }
 
+// The scene sits below the frame loop and the scene files: World talks to
+// it through an observer, and a type's runtime part lives with the scene.
+TEST(PlatformIncludes, TheSceneIncludesNeitherTheLoopNorTheSceneFiles) {
+    const fs::path root = fs::path(LANCAFE_SOURCE_DIR) / "src" / "platform" / "scene";
+    ASSERT_TRUE(fs::is_directory(root)) << root;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (line.rfind("#include \"platform/", 0) != 0) continue;
+            const bool below = line.rfind("#include \"platform/scene/", 0) == 0 ||
+                               line == "#include \"platform/log/Assert.h\"";
+            EXPECT_TRUE(below) << entry.path().filename().string() << ":" << number << ": " << line;
+        }
+    }
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "state/SaveKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DoorSwing.h"
+#include "platform/render/WalkSwing.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
@@ -635,6 +636,49 @@ TEST(CafeScene, TheCameraIsARootThatKeepsThePlayerAtTheCentreOfItsView) {
     // It glides after the player at the offset it started at.
     EXPECT_LT(glm::distance(eye.transform.position(), elsewhere + offset), 0.01f);
     EXPECT_LT(Flat(ViewCentreOnFloor(*camera), elsewhere), 0.25f);
+}
+
+// The welcome board's post stands upright in the ground however the camera
+// looks down on it; only the sign on top turns to face the camera.
+// The drawn poses read the names the game's animation controllers use.
+TEST(CafeScene, LimbsStrideWithTheBlendAndDoorsOpenWithTheDoorState) {
+    CafeScene cafe;
+    int limbs = 0, doors = 0;
+    std::vector<const GameObject*> open(cafe.world().scene().roots().begin(), cafe.world().scene().roots().end());
+    open.insert(open.end(), cafe.world().scene().templates().begin(), cafe.world().scene().templates().end());
+    while (!open.empty()) {
+        const GameObject* o = open.back();
+        open.pop_back();
+        for (const WalkSwing* swing : o->GetComponents<WalkSwing>()) {
+            EXPECT_EQ(swing->strideParameter, "Blend") << o->Path();
+            ++limbs;
+        }
+        for (const DoorSwing* door : o->GetComponents<DoorSwing>()) {
+            EXPECT_EQ(door->openState, "Door") << o->Path();
+            ++doors;
+        }
+        for (const GameObject* c : o->children()) open.push_back(c);
+    }
+    EXPECT_GT(limbs, 0);
+    EXPECT_EQ(doors, 2);
+}
+
+TEST(CafeScene, TheWelcomeBoardsPostStandsUprightAndItsSignFacesTheCamera) {
+    CafeScene cafe({{keys::Tutorial, 1}, {keys::CashierDirection, 1}});
+    cafe.world().RunFor(0.5);
+    GameObject* board = nullptr;
+    for (GameObject* o : test::AllObjects(cafe.world().scene()))
+        if (o->name == "WelcomeBoard") board = o;
+    ASSERT_NE(board, nullptr);
+    GameObject* post = board->Find("Post");
+    GameObject* sign = board->Find("Sign");
+    ASSERT_TRUE(post && sign);
+    EXPECT_GT(glm::dot(post->transform.up(), Vec3(0, 1, 0)), 0.9999f) << "the post leans";
+    Camera* camera = Camera::main(cafe.world());
+    ASSERT_TRUE(camera);
+    const Vec3 toCamera = glm::normalize(camera->transform().position() - sign->transform.position());
+    EXPECT_GT(glm::dot(sign->transform.forward(), toCamera), 0.999f) << "the sign turns to the camera";
+    EXPECT_TRUE(board->Find("Sign/Words")) << "the words go with the sign";
 }
 
 TEST(CafeScene, TheInterfaceHoldsTheScoreTheCounterAndTheCoinsParent) {

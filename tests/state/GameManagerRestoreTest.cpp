@@ -411,6 +411,43 @@ TEST(GameManagerRestore, ASaveLargerThanTheSceneRebuildsWhatFitsAndSaysSo) {
             << key;
 }
 
+// Every object of the cafe with what a player sees of it.
+std::vector<std::string> SceneLook(const Cafe& cafe) {
+    std::vector<std::string> look;
+    std::vector<const GameObject*> open(cafe.world.scene().roots().begin(), cafe.world.scene().roots().end());
+    while (!open.empty()) {
+        const GameObject* o = open.back();
+        open.pop_back();
+        const Vec3 p = o->transform.position(), s = o->transform.localScale;
+        look.push_back(o->Path() + (o->activeSelf() ? " shown " : " hidden ") + std::to_string(p.x) + "," +
+                       std::to_string(p.y) + "," + std::to_string(p.z) + " x" + std::to_string(s.x));
+        for (const GameObject* c : o->children()) open.push_back(c);
+    }
+    return look;
+}
+
+// A damaged save with counts near the top of the integer range restores as
+// the full cafe does, rather than stepping through two billion places.
+TEST(GameManagerRestore, AHugeSavedCountRestoresAsTheFullCafe) {
+    constexpr int kHuge = 2147483647;
+    struct Case {
+        std::string_view key;
+        int full;
+    };
+    for (const Case& c : {Case{keys::ComputerCount, 9}, Case{keys::LandCount, 5}, Case{keys::HelperCount, 5}}) {
+        SCOPED_TRACE(std::string(c.key));
+        Cafe full({{c.key, c.full}, {keys::AutoHelper, 1}});
+        full.world.RunFrames(2);
+        Cafe huge({{c.key, kHuge}, {keys::AutoHelper, 1}});
+        huge.world.RunFrames(2);
+        EXPECT_EQ(SceneLook(huge), SceneLook(full));
+        const std::vector<std::string> errors = huge.ErrorLines();
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& l) {
+            return l.find("\"" + std::string(c.key) + "\" is 2147483647") != std::string::npos;
+        }));
+    }
+}
+
 TEST(GameManagerRestore, ACardMissingAPieceIsNamedAndTheRestOfItsLookApplies) {
     World world;
     world.services().Get<LogService>().SetEcho(false);

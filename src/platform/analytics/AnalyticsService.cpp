@@ -26,8 +26,12 @@ void AnalyticsService::RequestTrackingPermission(std::function<void(TrackingAnsw
     listener_ = std::move(listener);
     log_.Record("tracking_permission_requested");
     if (!autoAnswer_) return;
-    if (World* w = World::Current())
-        w->System<DeferredCalls>().NextFrame([this] { Answer(TrackingAnswer::NotDetermined); });
+    if (world_) world_->System<DeferredCalls>().NextFrame([this] { Answer(TrackingAnswer::NotDetermined); });
+}
+
+void AnalyticsService::BindWorld(World& world) {
+    world_ = &world;
+    log_.BindClock(world.clock());
 }
 
 void AnalyticsService::Answer(TrackingAnswer answer) {

@@ -8,6 +8,8 @@
 
 namespace lc {
 
+class World;
+
 enum class TrackingAnswer { NotDetermined, Restricted, Denied, Authorized };
 
 class AnalyticsService {
@@ -28,8 +30,10 @@ public:
     // The automatic answer of the missing prompt; tests turn it off.
     void SetAutoAnswer(bool on) { autoAnswer_ = on; }
     const EventLog& log() const { return log_; }
+    void BindWorld(World& world);
 
 private:
+    World* world_ = nullptr;
     EventLog log_;
     std::function<void(TrackingAnswer)> listener_;
     bool started_ = false;

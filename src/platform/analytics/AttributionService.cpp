@@ -12,9 +12,15 @@ void AttributionService::Start(std::function<void()> done) {
         log_.Record(started_ ? "attribution_started" : "attribution_start_failed");
         if (done) done();
     };
-    World* w = World::Current();
-    if (w) w->System<DeferredCalls>().NextFrame(std::move(finish));
-    else finish();
+    if (world_)
+        world_->System<DeferredCalls>().NextFrame(std::move(finish));
+    else
+        finish();
+}
+
+void AttributionService::BindWorld(World& world) {
+    world_ = &world;
+    log_.BindClock(world.clock());
 }
 
 void AttributionService::RecordActivation() { log_.Record("app_activation"); }

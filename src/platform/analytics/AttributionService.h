@@ -9,6 +9,8 @@
 
 namespace lc {
 
+class World;
+
 class AttributionService {
 public:
     static std::unique_ptr<AttributionService> CreateDefault() { return std::make_unique<AttributionService>(); }
@@ -22,8 +24,10 @@ public:
     // Makes the next start fail, as an unreachable service would.
     void SetFailStart(bool fail) { failStart_ = fail; }
     const EventLog& log() const { return log_; }
+    void BindWorld(World& world);
 
 private:
+    World* world_ = nullptr;
     EventLog log_;
     bool started_ = false;
     bool failStart_ = false;

@@ -6,15 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "platform/loop/World.h"
+#include "platform/loop/Clock.h"
 
 namespace lc {
 
 void EventLog::Record(const std::string& event) {
     events_.push_back(event);
     if (path_.empty()) return;
-    World* w = World::Current();
-    const nlohmann::ordered_json line = {{"event", event}, {"time", w ? w->clock().time : 0.0}};
+    const nlohmann::ordered_json line = {{"event", event}, {"time", clock_ ? clock_->time : 0.0}};
     std::error_code ec;
     const auto dir = std::filesystem::path(path_).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);

@@ -1,8 +1,8 @@
 #pragma once
 // The animation controller of a character or a door: named float parameters
-// ("Blend": 0 standing, 1 walking) and one named state playing at a time
-// ("Customer1_Walk", "Door"). The renderer reads the state, how long it has
-// played and the parameters to pose the model.
+// (how far a figure strides) and one named state playing at a time (walking,
+// a door open). The game and the scene choose the names. The renderer reads
+// the state, how long it has played and the parameters to pose the model.
 //
 // Playing the state that already plays leaves it playing on; another state
 // starts from its beginning. A disabled controller holds its pose: its state

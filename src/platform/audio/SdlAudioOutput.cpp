@@ -9,11 +9,9 @@ namespace lc {
 SdlAudioOutput::Lock::Lock(std::uint32_t device) : device_(device) { SDL_LockAudioDevice(device_); }
 SdlAudioOutput::Lock::~Lock() { SDL_UnlockAudioDevice(device_); }
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("audio: no sound, SDL audio did not start: ") + SDL_GetError();
-        return nullptr;
-    }
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw AudioDeviceError(std::string("audio: no sound, SDL audio did not start: ") + SDL_GetError());
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
     SDL_AudioSpec want{};
     want.freq = AudioClip::kSampleRate;
@@ -27,9 +25,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     // so the mixer always writes this one format.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        error = std::string("audio: no sound, cannot open an audio device: ") + SDL_GetError();
+        const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        throw AudioDeviceError("audio: no sound, cannot open an audio device: " + why);
     }
     out->device_ = device;
     if (const char* name = SDL_GetCurrentAudioDriver()) out->driver_ = name;

@@ -2,11 +2,14 @@
 // The speaker output of the window mode: the default SDL audio device as
 // float32 stereo at 48 kHz, fed by AudioMixer from SDL's audio thread.
 //
-//   std::string error;
-//   if (auto out = SdlAudioOutput::Open(error)) world.services().Set<AudioOutput>(std::move(out));
-//   else spdlog::warn("{}", error);   // play on silently
+//   try {
+//       world.services().Set<AudioOutput>(SdlAudioOutput::Open());
+//   } catch (const AudioDeviceError& e) {
+//       spdlog::warn("{}", e.what());   // play on silently
+//   }
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/audio/AudioMixer.h"
@@ -14,14 +17,19 @@
 
 namespace lc {
 
+// There is no audio device (a machine without sound, CI); the message says why.
+class AudioDeviceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SdlAudioOutput : public AudioOutput {
 public:
     static constexpr int kChannels = 2;
     static constexpr int kBufferFrames = 512;  // about 11 ms of latency
 
-    // The open device, or nullptr with the reason in `error` when there is
-    // no audio device (a machine without sound, CI).
-    static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
+    // The open device; throws AudioDeviceError when there is none.
+    static std::unique_ptr<SdlAudioOutput> Open();
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
     ~SdlAudioOutput() override;

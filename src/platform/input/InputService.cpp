@@ -8,18 +8,17 @@ namespace lc {
 
 // Events arrive between frames: they belong to the frame about to run and
 // to the next physics step.
-InputService::Moment InputService::Upcoming() {
-    World* w = World::Current();
-    if (!w) return {1, 0};
-    return {w->clock().frameCount + 1, w->clock().fixedStepCount};
+InputService::Moment InputService::Upcoming() const {
+    if (!clock_) return {1, 0};
+    return {clock_->frameCount + 1, clock_->fixedStepCount};
 }
 
-bool InputService::IsNow(const Moment& m) {
-    World* w = World::Current();
-    if (!w) return false;
-    const Clock& c = w->clock();
-    return c.inFixedStep ? m.step == c.fixedStepCount : m.frame == c.frameCount;
+bool InputService::IsNow(const Moment& m) const {
+    if (!clock_) return false;
+    return clock_->inFixedStep ? m.step == clock_->fixedStepCount : m.frame == clock_->frameCount;
 }
+
+void InputService::BindWorld(World& world) { clock_ = &world.clock(); }
 
 InputService::HeldKey* InputService::Find(std::string_view key) {
     for (HeldKey& k : keys_)

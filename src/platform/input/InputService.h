@@ -16,6 +16,9 @@
 
 namespace lc {
 
+struct Clock;
+class World;
+
 // One call of the feeding side, as a recorder hears it.
 struct InputFeed {
     enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
@@ -27,6 +30,8 @@ struct InputFeed {
 class InputService {
 public:
     static std::unique_ptr<InputService> CreateDefault() { return std::make_unique<InputService>(); }
+    // Edges are stamped with the frame and physics step of this World's clock.
+    void BindWorld(World& world);
 
     // Hears every feeding call in the order it comes, whatever the backend
     // (a replay recorder writes them down); empty to stop listening.
@@ -56,10 +61,11 @@ private:
         std::int64_t frame = -1;
         std::int64_t step = -1;
     };
-    static Moment Upcoming();
-    static bool IsNow(const Moment& m);
+    Moment Upcoming() const;
+    bool IsNow(const Moment& m) const;
     void Tell(InputFeed::Kind kind, std::string_view key, const Vec2& position) const;
     std::function<void(const InputFeed&)> listener_;
+    const Clock* clock_ = nullptr;
 
     // The keys held now, in a table that never grows: pressing and letting
     // go allocates nothing. No keyboard reports more keys at once than this,

@@ -2,27 +2,47 @@
 // The services of one World (store, input, audio, ...), one per interface
 // type. A service not set explicitly is created on first use from the
 // interface's CreateDefault(), its null or in-memory backend.
+//
+// A service that needs its World (its clock, its systems) declares
+// `void BindWorld(World&)`; it is called as the service joins the World, so
+// nothing inside a service reaches for the current World.
+//
+// Once handed out, a service stays: whoever holds it keeps using it, so a
+// later Set of the same type is refused. Put a real backend in place (the
+// speaker output, the save file) before the scene wakes.
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 
 namespace lc {
 
+class World;
+
 class Services {
 public:
+    explicit Services(World& world) : world_(world) {}
+
     template <class S>
     S& Get() {
         auto it = map_.find(typeid(S));
-        if (it == map_.end()) return Set<S>(S::CreateDefault());
-        return *static_cast<S*>(it->second.get());
+        if (it == map_.end()) {
+            S& made = Install<S>(S::CreateDefault());
+            map_.at(typeid(S)).handedOut = true;
+            return made;
+        }
+        it->second.handedOut = true;
+        return *static_cast<S*>(it->second.service.get());
     }
+    // Throws std::logic_error when a service of this type was handed out.
     template <class S>
     S& Set(std::unique_ptr<S> service) {
-        S& ref = *service;
-        map_.insert_or_assign(std::type_index(typeid(S)),
-                             Holder(service.release(), [](void* p) { delete static_cast<S*>(p); }));
-        return ref;
+        auto it = map_.find(typeid(S));
+        if (it != map_.end() && it->second.handedOut)
+            throw std::logic_error(std::string("a service already in use cannot be replaced: ") + typeid(S).name());
+        return Install<S>(std::move(service));
     }
     template <class S>
     bool Has() const {
@@ -30,8 +50,22 @@ public:
     }
 
 private:
+    template <class S>
+    S& Install(std::unique_ptr<S> service) {
+        S& ref = *service;
+        if constexpr (requires { ref.BindWorld(world_); }) ref.BindWorld(world_);
+        map_.insert_or_assign(std::type_index(typeid(S)),
+                              Entry{Holder(service.release(), [](void* p) { delete static_cast<S*>(p); }), false});
+        return ref;
+    }
+
     using Holder = std::unique_ptr<void, void (*)(void*)>;
-    std::unordered_map<std::type_index, Holder> map_;
+    struct Entry {
+        Holder service;
+        bool handedOut = false;
+    };
+    World& world_;
+    std::unordered_map<std::type_index, Entry> map_;
 };
 
 }  // namespace lc

@@ -20,7 +20,7 @@ std::atomic<std::uint64_t> gLastSerial{0};
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
 
-World::World() : serial_(++gLastSerial), scene_(*this) {
+World::World() : serial_(++gLastSerial), services_(*this), scene_(*this, *this) {
     gLive.push_back(this);
     gCurrent = this;
 }
@@ -109,11 +109,11 @@ void World::RunFor(double seconds) {
     RunFrames(static_cast<int>(std::llround(seconds * 60.0)));
 }
 
-void World::NotifyDeactivated(GameObject& o) {
+void World::ObjectDeactivated(GameObject& o) {
     EachSystem([&o](WorldSystem& s) { s.ObjectDeactivated(o); });
 }
 
-void World::NotifyDestroyed(GameObject& o) {
+void World::ObjectDestroyed(GameObject& o) {
     EachSystem([&o](WorldSystem& s) { s.ObjectDestroyed(o); });
 }
 

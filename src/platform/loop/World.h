@@ -28,7 +28,7 @@
 
 namespace lc {
 
-class World {
+class World final : private SceneObserver {
 public:
     World();
     World(const World&) = delete;
@@ -73,10 +73,9 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
-    void NotifyDeactivated(GameObject& o);
-    void NotifyDestroyed(GameObject& o);
-
 private:
+    void ObjectDeactivated(GameObject& o) override;
+    void ObjectDestroyed(GameObject& o) override;
     void RunFixedSteps();
     static void CallEach(const std::vector<Component*>& list, void (Component::*hook)());
     // Calls each system in Order(). A system created during a pass joins

@@ -54,6 +54,9 @@ public:
     // and why the last save failed (empty once all are saved).
     std::size_t unsavedCount() const { return unsaved_.size(); }
     const std::string& lastWriteError() const { return lastWriteError_; }
+    // Tries once more to save the writes the disk has not taken; true when
+    // nothing is left unsaved.
+    bool SaveWaiting() { return unsaved_.empty() || SavePending(); }
 
 private:
     struct Statements;

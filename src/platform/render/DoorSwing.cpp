@@ -8,10 +8,11 @@ void DoorSwing::Describe(Fields<DoorSwing>& f) {
     f.field("openAngle", &DoorSwing::openAngle);
     f.field("swingSeconds", &DoorSwing::swingSeconds);
     f.field("axis", &DoorSwing::axis);
+    f.field("openState", &DoorSwing::openState);
 }
 
 Quat DoorSwing::Advance(std::string_view stateName, float seconds) {
-    const float target = stateName == "Door" ? openAngle : 0.0f;
+    const float target = !openState.empty() && stateName == openState ? openAngle : 0.0f;
     const float speed = swingSeconds > 0 ? std::abs(openAngle) / swingSeconds : 1e9f;
     const float step = speed * std::max(seconds, 0.0f);
     float& a = shown_.angle;

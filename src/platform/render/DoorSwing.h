@@ -1,8 +1,9 @@
 #pragma once
-// A door leaf that swings open about its own position when its animation
-// controller plays the state "Door" and shuts again on any other state
-// ("DoorClose"). Drawn only: the object's transform and its contact volume
-// stay where the scene put them.
+// A door leaf that swings open about its own position while its animation
+// controller plays the state the scene names as its open state, and shuts
+// again on any other. Drawn only: the object's transform and its contact
+// volume stay where the scene put them.
+#include <string>
 #include <string_view>
 
 #include "platform/scene/Component.h"
@@ -18,6 +19,8 @@ public:
     float openAngle = 90.0f;  // degrees
     float swingSeconds = 0.5f;
     Vec3 axis{0, 1, 0};
+    // The state that opens it; none: it stays shut.
+    std::string openState;
 
     // Moves the shown angle toward the state's over `seconds` of real time
     // and returns the extra rotation to draw.

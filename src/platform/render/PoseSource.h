@@ -1,8 +1,9 @@
 #pragma once
 // What the renderer reads from an animation controller to pose a figure:
-// a float parameter ("Blend": 0 standing, 1 walking) and the name of the
-// state playing ("Door", "DoorClose"). The controller component implements
-// it; the renderer finds it on the posed object or its nearest ancestor.
+// float parameters by name (how far a figure strides) and the name of the
+// state playing (a door's open state); the names come from the scene. The
+// controller component implements it; the renderer finds it on the posed
+// object or its nearest ancestor.
 #include <string_view>
 
 namespace lc {

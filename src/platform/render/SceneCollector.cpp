@@ -51,7 +51,7 @@ void SceneCollector::Visit(GameObject& o, const Mat4& parentWorld) {
         if (!c->enabled()) continue;
         if (auto* swing = dynamic_cast<WalkSwing*>(c.get())) {
             const PoseSource* pose = PoseSourceOf(o);
-            if (pose) local = local * glm::mat4_cast(swing->PoseAt(gameSeconds_, pose->GetFloat("Blend")));
+            if (pose) local = local * glm::mat4_cast(swing->PoseAt(gameSeconds_, pose->GetFloat(swing->strideParameter)));
         } else if (auto* door = dynamic_cast<DoorSwing*>(c.get())) {
             const PoseSource* pose = PoseSourceOf(o);
             local = local * glm::mat4_cast(door->Advance(pose ? pose->currentStateName() : "", realSeconds_));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input/SdlInput.h"
 #include "platform/render/Display.h"
 #include "platform/render/GlRenderer.h"
 
@@ -23,12 +24,6 @@ public:
     bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
     Vec2 drawableSize() const override;
 
-    // The game's name of an SDL key ("Left", "A", "Space"); empty for a key
-    // without one.
-    static std::string KeyName(std::int32_t sdlKeycode);
-    // A point in window coordinates (top left origin, in window points) as
-    // drawable pixels with the origin at the bottom left.
-    Vec2 WindowToPixels(float x, float y) const;
     // Counts of the last frame (draw calls, primitives), for benchmarks.
     const FrameStats& frameStats() const;
 
@@ -39,11 +34,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
     bool videoStarted_ = false;
     bool registered_ = false;  // holds the one-per-process slot
-    bool quit_ = false;
-    bool fingerDown_ = false;
-    std::int64_t finger_ = 0;
 };
 
 }  // namespace lc

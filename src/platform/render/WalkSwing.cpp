@@ -13,6 +13,7 @@ void WalkSwing::Describe(Fields<WalkSwing>& f) {
     f.field("stepsPerSecond", &WalkSwing::stepsPerSecond);
     f.field("phase", &WalkSwing::phase);
     f.field("axis", &WalkSwing::axis);
+    f.field("strideParameter", &WalkSwing::strideParameter);
 }
 
 Quat WalkSwing::PoseAt(double seconds, float blend) const {

@@ -1,8 +1,11 @@
 #pragma once
 // A limb of a figure built from primitives (a leg, an arm) that swings back
 // and forth about its own position while the figure walks. The swing grows
-// with the figure's "Blend" (0 standing still, 1 full stride). Drawn only:
-// the object's transform is left alone.
+// with a float parameter of the figure's pose source, named by the scene
+// (0 standing still, 1 full stride). Drawn only: the object's transform is
+// left alone.
+#include <string>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/Registry.h"
@@ -19,6 +22,8 @@ public:
     float stepsPerSecond = 1.8f;
     float phase = 0.0f;  // 0..1 of a stride; 0.5 for the opposite leg
     Vec3 axis{1, 0, 0};
+    // The parameter that says how far the figure strides; none: it stands.
+    std::string strideParameter;
 
     // The extra rotation at game time `seconds` for a figure at `blend`.
     Quat PoseAt(double seconds, float blend) const;

@@ -23,7 +23,7 @@ class GameObject;
 class Transform;
 class Collider;
 class World;
-struct TypeInfo;
+struct ComponentType;
 
 enum HookBits : std::uint32_t {
     kHookUpdate = 1u << 0,
@@ -53,7 +53,7 @@ public:
 
     // The registered scene type of this component, or nullptr for a type
     // that only code creates.
-    const TypeInfo* typeInfo() const { return type_; }
+    const ComponentType* typeInfo() const { return type_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -71,7 +71,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
-    const TypeInfo* type_ = nullptr;
+    const ComponentType* type_ = nullptr;
     std::unique_ptr<Component> (*clone_)(const Component&) = nullptr;
     std::uint32_t hooks_ = 0;
     int startOrder_ = 0;

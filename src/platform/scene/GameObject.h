@@ -17,7 +17,7 @@ namespace lc {
 class Scene;
 
 namespace detail {
-const TypeInfo* LookupType(const std::type_info& type);
+const ComponentType* LookupType(const std::type_info& type);
 // The object named `segment` in `list`; "Name#k" is the k-th later one.
 GameObject* FindIn(const std::vector<GameObject*>& list, std::string_view segment);
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/loop/World.h"
-#include "platform/sceneio/Registry.h"
+#include "platform/scene/ComponentType.h"
 
 namespace lc {
 
-Scene::Scene(World& world) : world_(world) {
+Scene::Scene(World& world, SceneObserver& observer) : world_(world), observer_(observer) {
     updates_.reserve(256);
     lateUpdates_.reserve(64);
     fixedUpdates_.reserve(64);
@@ -162,7 +161,7 @@ void Scene::BecameActive(GameObject& o) {
 
 void Scene::BecameInactive(GameObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) Disable(*o.components_[i]);
-    world_.NotifyDeactivated(o);
+    observer_.ObjectDeactivated(o);
 }
 
 void Scene::OnAttached(Component& c) {
@@ -276,7 +275,7 @@ void Scene::Teardown(GameObject& o, std::vector<GameObject*>& gone) {
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
     }
-    world_.NotifyDestroyed(o);
+    observer_.ObjectDestroyed(o);
     gone.push_back(&o);
 }
 

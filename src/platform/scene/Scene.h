@@ -10,6 +10,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObserver.h"
 
 namespace lc {
 
@@ -31,7 +32,8 @@ private:
 
 class Scene {
 public:
-    explicit Scene(World& world);
+    // `observer` hears of objects that leave the running scene.
+    Scene(World& world, SceneObserver& observer);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -104,6 +106,7 @@ private:
     };
 
     World& world_;
+    SceneObserver& observer_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> roots_;

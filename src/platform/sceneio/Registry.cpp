@@ -27,11 +27,6 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
     return nullptr;
 }
 
-void TypeInfo::Remap(Component& copy, const Component& original, const CopyMap& map) const {
-    for (const auto& f : fields)
-        if (f.remap) f.remap(copy, original, map);
-}
-
 Registry& Registry::Global() {
     static Registry registry;
     return registry;
@@ -63,7 +58,7 @@ std::vector<std::string> Registry::Names() const {
     return out;
 }
 
-const TypeInfo* detail::LookupType(const std::type_info& type) { return Registry::Global().Find(type); }
+const ComponentType* detail::LookupType(const std::type_info& type) { return Registry::Global().Find(type); }
 
 std::string detail::ComponentTypeName(const std::type_info& type) {
     const TypeInfo* info = Registry::Global().Find(type);

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/sceneio/FieldCodec.h"
@@ -43,17 +44,20 @@ struct OperationInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
-struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
+// A component type as the scene files know it: the scene's own part, plus
+// how to add one to an object, its fields and its operations.
+struct TypeInfo : ComponentType {
     std::function<Component&(GameObject&)> add;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
-    void Remap(Component& copy, const Component& original, const CopyMap& map) const;
 };
+
+// The scene-file side of a component's registered type, or nullptr for a
+// type that only code creates.
+inline const TypeInfo* TypeInfoOf(const Component& c) { return static_cast<const TypeInfo*>(c.typeInfo()); }
 
 template <class T>
 class Fields {
@@ -72,6 +76,7 @@ public:
                 FieldCodec<V>::Remap(static_cast<T&>(copy).*member, static_cast<const T&>(original).*member, map);
             };
         }
+        if (f.remap) info_.remaps.push_back(f.remap);
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -15,9 +15,15 @@ using namespace lc;
 namespace {
 
 // SDL reads the driver name when its audio starts, which each Open does.
+// The device, or nullptr with the reason in `error`.
 std::unique_ptr<SdlAudioOutput> OpenWith(const char* driver, std::string& error) {
     setenv("SDL_AUDIODRIVER", driver, 1);
-    auto out = SdlAudioOutput::Open(error);
+    std::unique_ptr<SdlAudioOutput> out;
+    try {
+        out = SdlAudioOutput::Open();
+    } catch (const AudioDeviceError& e) {
+        error = e.what();
+    }
     unsetenv("SDL_AUDIODRIVER");
     return out;
 }
@@ -63,9 +69,10 @@ TEST(SdlAudioOutput, ASourceOfTheWorldPlaysThroughTheInstalledDevice) {
     s.clip.name = "cash";
     s.loop = true;
     s.Play();
-    EXPECT_TRUE(out.IsPlaying(s.id(), 0));
+    const auto id = s.id();  // the source is gone once its object is removed
+    EXPECT_TRUE(out.IsPlaying(id, 0));
     EXPECT_TRUE(s.isPlaying());
     world.scene().Destroy(s.gameObject());
     world.RunFrames(1);
-    EXPECT_FALSE(out.IsPlaying(s.id(), 0));
+    EXPECT_FALSE(out.IsPlaying(id, 0));
 }

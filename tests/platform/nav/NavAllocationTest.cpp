@@ -4,24 +4,15 @@
 
 #include <DetourAlloc.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "NavTestScene.h"
+#include "support/CountingAllocator.h"
 
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Counted(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
 
 void* DetourAlloc(size_t size, dtAllocHint) {
-    if (gCounting) ++gAllocations;
+    ++lc::test::gAllocations;
     return std::malloc(size);
 }
 void DetourFree(void* p) { std::free(p); }
@@ -29,20 +20,12 @@ void DetourFree(void* p) { std::free(p); }
 // Counts the allocations made while `run` runs.
 template <class F>
 long AllocationsDuring(F&& run) {
-    gAllocations = 0;
-    gCounting = true;
+    const long before = lc::test::gAllocations.load();
     run();
-    gCounting = false;
-    return gAllocations;
+    return lc::test::gAllocations.load() - before;
 }
-}  // namespace
 
-void* operator new(std::size_t size) { return Counted(size); }
-void* operator new[](std::size_t size) { return Counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+}  // namespace
 
 using namespace lc;
 using namespace lc::test;

@@ -103,7 +103,7 @@ public:
     GameObject& Resolve(const std::string& path) const override { FailMessage("no object " + path); }
 
     void Set(Component& c, const std::string& field, const nlohmann::json& value) {
-        const FieldInfo* f = c.typeInfo() ? c.typeInfo()->FindField(field) : nullptr;
+        const FieldInfo* f = TypeInfoOf(c) ? TypeInfoOf(c)->FindField(field) : nullptr;
         if (!f) throw SceneError("no field " + field);
         Push(field);
         f->read(c, value, *this);

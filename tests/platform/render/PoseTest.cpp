@@ -17,7 +17,7 @@ namespace {
 
 class FakeAnimator : public Component, public PoseSource {
 public:
-    float GetFloat(std::string_view p) const override { return p == "Blend" ? blend : 0.0f; }
+    float GetFloat(std::string_view p) const override { return p == "Stride" ? blend : 0.0f; }
     std::string_view currentStateName() const override { return state; }
     float blend = 0;
     std::string state;
@@ -41,6 +41,7 @@ TEST(Pose, LegsSwingWithTheBlend) {
     auto& swing = leg.AddComponent<WalkSwing>();
     swing.amplitude = 30;
     swing.stepsPerSecond = 1;
+    swing.strideParameter = "Stride";
     const double peak = 0.25;  // a quarter stride: the swing's widest
     animator.blend = 0;
     EXPECT_NEAR(glm::distance(DrawnUp(w, peak, 0), Vec3(0, 1, 0)), 0.0f, 1e-5f);
@@ -66,15 +67,16 @@ TEST(Pose, DoorsSwingOpenAndShutWithTheirStates) {
     swing.openAngle = 90;
     swing.swingSeconds = 0.5f;
     swing.axis = Vec3(1, 0, 0);  // so the box's up axis shows the angle
+    swing.openState = "Open";
     DrawnUp(w, 0, 0.25f);
     EXPECT_FLOAT_EQ(swing.shownAngle(), 0);  // no state yet: shut
-    animator.state = "Door";
+    animator.state = "Open";
     DrawnUp(w, 0, 0.25f);
     EXPECT_FLOAT_EQ(swing.shownAngle(), 45);
     const Vec3 open = DrawnUp(w, 0, 1.0f);
     EXPECT_FLOAT_EQ(swing.shownAngle(), 90);
     EXPECT_NEAR(open.y, 0.0f, 1e-5f);
-    animator.state = "DoorClose";
+    animator.state = "Shut";
     DrawnUp(w, 0, 0.4f);
     EXPECT_FLOAT_EQ(swing.shownAngle(), 18);
     DrawnUp(w, 0, 1.0f);

@@ -258,9 +258,9 @@ TEST(Scene, AnEmptyRefUsedStopsABuildWithAsserts) {
     Ref<GameObject> ref(&gone);
     w.scene().Destroy(gone);
     w.RunFrames(1);
-    EXPECT_DEATH((void)ref->name(), "an empty Ref used");
+    EXPECT_DEATH((void)ref->name.size(), "an empty Ref used");
     Ref<GameObject> never;
-    EXPECT_DEATH((void)(*never).name(), "an empty Ref used");
+    EXPECT_DEATH((void)(*never).name.size(), "an empty Ref used");
 #else
     GTEST_SKIP() << "asserts are off in this build";
 #endif

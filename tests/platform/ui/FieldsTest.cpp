@@ -57,8 +57,8 @@ TEST(SceneFields, EveryComponentIsRegisteredWithItsFields) {
         {"Light", {"color", "intensity", "ambient", "shadows"}},
         {"SpriteRenderer", {"sprite", "color", "size"}},
         {"ParticleBurst", {"count", "duration", "speed", "color", "destroyWhenDone"}},
-        {"WalkSwing", {"amplitude", "stepsPerSecond", "phase", "axis"}},
-        {"DoorSwing", {"openAngle", "swingSeconds", "axis"}},
+        {"WalkSwing", {"amplitude", "stepsPerSecond", "phase", "axis", "strideParameter"}},
+        {"DoorSwing", {"openAngle", "swingSeconds", "axis", "openState"}},
     };
     for (const auto& [type, fields] : types) {
         const TypeInfo* info = Registry::Global().Find(type);
