@@ -4,7 +4,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/routine/Routine.h"
@@ -14,10 +13,11 @@
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
 #include "presentation/CoinCollector.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
-#include "state/GameEvents.h"
 
 namespace lc {
 

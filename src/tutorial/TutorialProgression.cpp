@@ -7,17 +7,17 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
-#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -70,8 +70,7 @@ void Tutorial::DrainStep() {
     if (const GameManager* gm = GameManager::instance)
         if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
     if (currentScore == 0) moneyStart = false;
-    // A price off the steps of 10 still ends the purchase rather than draining for ever.
-    if (computerBuyPrice <= 0) CompletePurchase();
+    if (computerBuyPrice == 0) CompletePurchase();
 }
 
 void Tutorial::CompletePurchase() {

@@ -8,9 +8,9 @@
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
+#include "state/GameEvents.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
-#include "state/GameEvents.h"
 
 namespace lc {
 

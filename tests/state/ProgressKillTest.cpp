@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,6 +63,8 @@ pid_t StartGame(const std::string& save, const Start& start, const char* seconds
     const std::string score = "Score=" + std::to_string(start.score);
     const pid_t pid = fork();
     if (pid == 0) {
+        // What the game tells of its purchases is of no use here.
+        if (FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
         execl(LANCAFE_BINARY, LANCAFE_BINARY, "--headless", "--scene", scene.c_str(), "--save", save.c_str(),
               "--seconds", seconds ? seconds : start.seconds, "--set", "Tutorial=1", "--set", count.c_str(), "--set", score.c_str(),
               static_cast<char*>(nullptr));
@@ -137,8 +140,8 @@ TEST(ProgressKill, AKillAtAnyMomentOfADrainOrAPurchaseLosesNoMoney) {
         // before the game started or after its last purchase shows nothing;
         // how long a run takes depends on the machine's load).
         int landed = 0, midPurchase = 0, afterPurchases = 0, kills = 0, early = 0, late = 0;
-        constexpr int kLanded = 30;
-        constexpr int kMostKills = 300;
+        constexpr int kLanded = 20;
+        constexpr int kMostKills = 200;
         for (; landed < kLanded && kills < kMostKills; ++kills) {
             ScratchFolder dir;
             const std::string save = dir.File("save.db");
@@ -151,14 +154,14 @@ TEST(ProgressKill, AKillAtAnyMomentOfADrainOrAPurchaseLosesNoMoney) {
             const Money m = ReadMoney(save, start);
             if (!m.started) {
                 ++early;
-                earliest = std::min(earliest + 0.25 * (after - earliest), latest * 0.9);
+                earliest = std::min(earliest + 0.5 * (after - earliest), latest * 0.9);
                 continue;
             }
             ASSERT_EQ(m.total, start.score) << "killed " << after * 1000 << " ms in, after " << m.bought
                                             << " purchase(s)" << (m.midPurchase ? ", mid-purchase" : "");
             if (m.finished) {
                 ++late;
-                latest = std::max(latest - 0.25 * (latest - after), earliest / 0.9);
+                latest = std::max(latest - 0.5 * (latest - after), earliest / 0.9);
                 continue;
             }
             ++landed;

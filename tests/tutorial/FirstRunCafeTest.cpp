@@ -4,7 +4,6 @@
 // first customer and the desk.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,14 +40,6 @@ struct FirstRun : test::TutorialStage {
             script.FeedUntil(world().clock().unscaledTime + 1.0 / 60.0, input);
             world().RunFrames(1);
         }
-    }
-    // Error lines other than the desk's own line for each pass of its service.
-    std::string ProblemsLogged() {
-        std::string out;
-        std::istringstream lines(Errors());
-        for (std::string line; std::getline(lines, line);)
-            if (line != "error: uuuuuuuuuuuuuuuu....") out += line + "\n";
-        return out;
     }
     int PiecesLeft() {
         int left = 0;
@@ -111,5 +102,5 @@ TEST(FirstRunCafe, ANewPlayerPlaysThroughTheFirstPaymentOnToTheNextPad) {
     run.PlayTo(66.0);
     EXPECT_EQ(run.Key(keys::Score), 0);
     EXPECT_EQ(run.Key(keys::ComputerBuyPrice), 200 - 170);
-    EXPECT_EQ(run.ProblemsLogged(), "");
+    EXPECT_EQ(run.Errors(), "");
 }
