@@ -6,6 +6,7 @@
 //
 //   build/bench/bench_prefs
 //   build/bench/bench_prefs --benchmark_filter=Paced   (about 18 s, at the game's pace)
+//   build/bench/bench_prefs --benchmark_filter=DrainFrame   (a frame's two writes saved as one)
 //
 // Paced runs write every 1/120 s. Between writes the thread either sleeps
 // (idle: a frame that waits for the display) or spins (busy: a frame full of
@@ -204,6 +205,28 @@ BENCHMARK(BM_SqliteNoFileFloorPaced)
     ->Arg(1)
     ->Iterations(kPacedWrites)
     ->Unit(benchmark::kMicrosecond);
+
+// A drain frame as the game runs it: the remaining price and the score
+// written inside one frame and saved together when the frame ends. Each
+// figure is the whole frame's saving (both keys), to set against two
+// BM_SqliteWrite writes.
+void BM_SqliteDrainFrame(benchmark::State& state) {
+    ScratchFolder dir;
+    if (!dir.ok()) return state.SkipWithError("no scratch folder");
+    auto store = FilledStore(dir);
+    WriteTimes times(state);
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        store->BeginFrame();
+        store->SetInt(lc::keys::ComputerBuyPrice, ++value);
+        store->SetInt(lc::keys::Score, value);
+        store->EndFrame();
+        times.Add(start, Clock::now());
+    }
+    times.Report(state);
+}
+BENCHMARK(BM_SqliteDrainFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SqliteRead(benchmark::State& state) {
     ScratchFolder dir;

@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core
+  python3 python3-matplotlib
 )
 
 missing=()

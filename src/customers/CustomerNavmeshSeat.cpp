@@ -7,6 +7,7 @@
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Assert.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
@@ -69,6 +70,7 @@ void CustomerNavmesh::TakeLowestFreeSeat() {
         if (seats.ReservedComputer[i]) continue;
         seats.ReservedComputer[i] = true;
         computerTransform = scene::At(seats.PcPos, static_cast<int>(i));
+        if (!computerTransform) scene::ReportMissingPart(seats.gameObject(), "seat spot (PcPos) for every computer");
         comp = scene::Part<Computer>(seats.gameObject().GetChild(i), "Computer");
         reservedForPC = true;
         holdsSeat_ = true;
@@ -87,6 +89,9 @@ void CustomerNavmesh::AssignNewPC(int i, bool /*generate*/) {
     cashCollect = false;
     isWaiting = false;
     ComputerManagement* seats = cm.get();
+    // Callers hand over a seat they have just freed or created.
+    LC_ASSERT(seats && i >= 0 && static_cast<std::size_t>(i) < seats->ReservedComputer.size(),
+              "AssignNewPC with a seat the seat table does not have");
     if (seats && i >= 0 && static_cast<std::size_t>(i) < seats->ReservedComputer.size())
         seats->ReservedComputer[static_cast<std::size_t>(i)] = true;
     NeedAnimChange = false;

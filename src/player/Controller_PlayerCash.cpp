@@ -16,6 +16,7 @@
 #include "presentation/CoinCollector.h"
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -76,6 +77,7 @@ Routine Controller_Player::CollectCash() {
     if (!gm) co_return;
     LadduCount = gm->scoreCounter;
     gm->scoreCounter = 0;
+    GameEvents::Of(*this).CashPileCollected(LadduCount);
     StartCountUp(LadduCount, waiting);
     ShowScore(Prefs::GetInt(keys::Score));
 }
@@ -116,6 +118,7 @@ void Controller_Player::StartCountUp(int amount, float seconds) {
 void Controller_Player::FinishCountUp(int amount) {
     countedUpNotSaved -= amount;
     if (amount != 0) Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + amount);
+    GameEvents::Of(*this).ScoreChange("cash pile count-up", amount);
     if (--countUpsRunning == 0) AddScore = false;
     Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
     ShowScore(Templaddus);

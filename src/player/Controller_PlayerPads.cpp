@@ -15,6 +15,7 @@
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
+#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -36,6 +37,7 @@ constexpr Vec3 kLandPadCameraSpot{-10.54f, 7.18f, -17.63f};
 constexpr Vec3 kUpgradeAreaCameraSpot{-17.23f, 6.47f, -2.05f};
 
 const ComputerPrice* PriceOf(const GameObject* pad) { return pad ? pad->GetComponent<ComputerPrice>() : nullptr; }
+int FullPrice(const GameObject* pad) { return PriceOf(pad) ? PriceOf(pad)->computerPrice : 0; }
 
 // A pad's child 0 is the label with what is left to pay.
 void ShowPrice(const GameObject* pad, int price) { scene::SetText(scene::ChildAt(pad, 0, "price label"), price); }
@@ -106,6 +108,7 @@ Routine Controller_Player::UpgradeVisible() {
 // with its text; the camera's place is kept only then, so the return ends
 // where it starts and the camera follow brings the camera back to the player.
 void Controller_Player::UpgradeAreaPrompt() {
+    GameEvents::Of(*this).Prompt("UpgradeArea");
     SetMovementVector();
     Prefs::SetInt(keys::CashierTutorial, 2);
     Tutorial* board = Tutorial::instance;
@@ -133,6 +136,7 @@ void Controller_Player::UpgradeAreaPrompt() {
 // The land-pad prompt lets the player walk on: it only shows where the land
 // is sold.
 void Controller_Player::LandPadPrompt() {
+    GameEvents::Of(*this).Prompt("LandPad");
     Prefs::SetInt(keys::LandPlusTutorial, 1);
     Tutorial* board = Tutorial::instance;
     if (!board) {
@@ -203,6 +207,7 @@ void Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std
     // landed since the contact last looked at the score is kept.
     currentScore = Prefs::GetInt(keys::Score) - kDrainStep;
     Prefs::SetInt(keys::Score, currentScore);
+    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
     ShowScore(currentScore);
     if (currentScore == 0) moneyStart = false;
 }
@@ -220,6 +225,7 @@ void Controller_Player::CompleteComputerPurchase() {
     const int bought = Prefs::GetInt(keys::ComputerCount);
     PlaceNewComputer(bought);
     Prefs::SetInt(keys::ComputerCount, bought + 1);
+    GameEvents::Of(*this).Purchase("Computer " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusComputerObject, bought)), 0);
     if (ComputerManagement* seats = ComputerManagement::instance) {
         seats->SetPcID();
         seats->SystemAvailability();
@@ -276,6 +282,7 @@ void Controller_Player::CompleteLandPurchase() {
     OfferPad(scene::At(gm.plusComputerObject, Prefs::GetInt(keys::ComputerCount)), kComputerPadScale);
     scene::Show(scene::At(gm.LandObject, bought));
     Prefs::SetInt(keys::LandCount, bought + 1);
+    GameEvents::Of(*this).Purchase("Land " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusLandObject, bought)), 0);
     OfferLandPadsAfter(bought + 1);
     ShowScore(Prefs::GetInt(keys::Score));
 }

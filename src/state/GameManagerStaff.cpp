@@ -12,6 +12,7 @@
 #include "staff/HelperManager.h"
 #include "state/GameManager.h"
 #include "state/SceneHelpers.h"
+#include "state/GameEvents.h"
 
 // The upgrade panel: the automatic cashier, three helpers and three helper
 // speed levels, paid from the score at once and in full. A locked or
@@ -43,6 +44,7 @@ bool GameManager::Pay(int price) {
 void GameManager::BuyCashier(int price) {
     if (!Pay(price)) return;
     Prefs::SetInt(keys::AutoCashier, 1);
+    GameEvents::Of(*this).Purchase("Cashier", price, -price);
     scene::Show(cahierObject.get());
     SetCardLook(cashierUpgrade, Look::SoldOut);
     ServeCustomersAtTheDesk();
@@ -97,6 +99,7 @@ void GameManager::PutPaymentOnPile(GameObject& customer, int amount) {
     else if (pile && pile->childCount() > 0)
         place = pile->GetChild(pile->childCount() - 1);
     scoreCounter += amount;
+    GameEvents::Of(*this).Payment(amount, 0);
     scene::Show(place);
     if (auto* navmesh = customer.GetComponent<CustomerNavmesh>()) navmesh->GetOut();
 }
@@ -114,6 +117,7 @@ void GameManager::BuyHelper(int price) {
     SetHelperCardCount(hired + 1);
     const int left = Prefs::GetInt(keys::Score) - price;
     Prefs::SetInt(keys::Score, left);
+    GameEvents::Of(*this).Purchase("Helper " + std::to_string(hired + 1), price, -price);
     if (TextLabel* label = score.get()) label->SetText(left);
     if (hired + 1 == kMostHelpers) SetHelperCardFull();
 }
@@ -130,6 +134,7 @@ void GameManager::BuyAssistanceSpeed(int price) {
     if (level == 3) ShowTopSpeedLevel();
     const int left = Prefs::GetInt(keys::Score) - cost;
     Prefs::SetInt(keys::Score, left);
+    GameEvents::Of(*this).Purchase("Helper speed " + std::to_string(level == 0 ? 1 : level), cost, -cost);
     if (TextLabel* label = score.get()) label->SetText(left);
     Prefs::SetInt(keys::HelperSpeed, level == 0 ? 2 : level + 1);
 }

@@ -4,7 +4,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/routine/Routine.h"
@@ -14,7 +13,9 @@
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
 #include "presentation/CoinCollector.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 
@@ -83,6 +84,7 @@ void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
             if (GameObject* counter = gm->cashDestinationPos.get()) flight->CoinInPanel.Reset(&counter->transform);
     }
     Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + kGroundMoneyWorth);
+    GameEvents::Of(*this).ScoreChange("ground cash", kGroundMoneyWorth);
     ShowSavedScore();
 }
 

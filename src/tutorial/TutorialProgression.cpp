@@ -7,14 +7,15 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 
@@ -65,11 +66,11 @@ void Tutorial::DrainStep() {
     }
     currentScore -= kDrainStep;
     Prefs::SetInt(keys::Score, currentScore);
+    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
     if (const GameManager* gm = GameManager::instance)
         if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
     if (currentScore == 0) moneyStart = false;
-    // A price off the steps of 10 still ends the purchase rather than draining for ever.
-    if (computerBuyPrice <= 0) CompletePurchase();
+    if (computerBuyPrice == 0) CompletePurchase();
 }
 
 void Tutorial::CompletePurchase() {
@@ -97,6 +98,8 @@ void Tutorial::CompletePurchase() {
     }
     ShowSavedScore();
     Prefs::SetInt(keys::Tutorial, 1);
+    const auto* paid = tutorialplus ? tutorialplus->GetComponent<ComputerPrice>() : nullptr;
+    GameEvents::Of(*this).Purchase("Tutorial computer", paid ? paid->computerPrice : 0, 0);
     if (CustomerManager* customers = CustomerManager::instance) customers->GenerateCustomer();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
+#include "state/GameEvents.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 
@@ -110,6 +111,7 @@ void Tutorial::HidePromptText(GameObject* text) {
 // camera goes on following for the first second.
 Routine Tutorial::GoToCash() {
     co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("GroundCash");
     SuspendCameraFollow();
     SaveCameraPosition();
     isGroundCashDirection = true;
@@ -125,6 +127,7 @@ Routine Tutorial::GoToCash() {
 Routine Tutorial::GoToPlus() {
     isComputerDirection = true;
     co_await Wait(1.0f);
+    GameEvents::Of(*this).Prompt("TutorialPad");
     FlyCamera(kTutorialPadPrompt.spot, kTutorialPadPrompt.out, [this] {
         PopIn(tutorialplus.get(), kTutorialPadPrompt.popInScale, [this] {
             ShowPromptText(tutorialText2.get());

@@ -107,3 +107,58 @@ TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
     EXPECT_EQ(state["objects"]["Seats/Computer/Screen"]["active"], true);
     fs::remove_all(dir);
 }
+
+// The cafe itself: the player walks into the upgrade area, the panel opens,
+// and real clicks switch to the upgrade page, buy the first helper speed
+// level and close the panel, which brings the staff page back.
+TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks) {
+    const std::string xvfb = lc::test::FindProgram("Xvfb");
+    const std::string xdotool = lc::test::FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    lc::test::PrivateXServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(xvfb, error)) << error;
+
+    const fs::path dir = fs::temp_directory_path() / ("lancafe-panel-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path dump = dir / "dump.json";
+    const fs::path walk = dir / "walk.txt";
+    // From the player's start to the upgrade area in the north-west corner.
+    std::ofstream(walk) << "0.3 key Left down\n0.99 key Left up\n0.99 key Up down\n2.06 key Up up\n";
+    GameProcess game;
+    ASSERT_TRUE(game.Start(server.display(),
+                           {"--save", (dir / "prefs.db").string(), "--seconds", "12", "--dump-state", dump.string(),
+                            "--input-script", walk.string(), "--set", "Tutorial=1", "--set", "CashierDirection=1",
+                            "--set", "CashierTutorial=2", "--set", "ComputerCount=2", "--set", "AutoHelper=1",
+                            "--set", "HelperCount=1", "--set", "Score=5000"}));
+    std::string window;
+    for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
+        window = lc::test::Xdotool(xdotool, server.display(), "search --name 'LAN Cafe'");
+        if (window.empty()) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+    const std::string first = window.substr(0, window.find('\n'));
+    auto click = [&](int x, int y) {
+        lc::test::Xdotool(xdotool, server.display(),
+                          "mousemove --sync --window " + first + " " + std::to_string(x) + " " + std::to_string(y));
+        lc::test::Xdotool(xdotool, server.display(), "mousedown 1");
+        std::this_thread::sleep_for(200ms);
+        lc::test::Xdotool(xdotool, server.display(), "mouseup 1");
+        std::this_thread::sleep_for(400ms);
+    };
+    // The walk takes about 2 s and the panel opens half a second after it.
+    std::this_thread::sleep_for(5000ms);
+    click(375, 285);  // the "Upgrades" tab
+    click(388, 492);  // the helper speed card's buy button, 500
+    click(498, 195);  // the close button
+
+    ASSERT_EQ(game.Wait(40s), 0);
+    std::ifstream in(dump);
+    const auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["prefs"]["HelperSpeed"], 2);
+    EXPECT_EQ(state["prefs"]["Score"], 4500);
+    EXPECT_EQ(state["objects"]["Interface/UpgradePanel"]["active"], false);
+    EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/StaffPage"]["active"], true);
+    EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/UpgradePage"]["active"], false);
+    fs::remove_all(dir);
+}

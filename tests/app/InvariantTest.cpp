@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -249,9 +250,10 @@ TEST(Invariants, NobodyStandsStillAwayFromWhereItIsHeading) {
 }
 
 TEST(Invariants, ABrokenRuleStopsTheGameWithStatus3AndItsDump) {
-    const std::string dir = testing::TempDir();
-    const std::string dump = dir + "/lost-helper-" + std::to_string(::getpid()) + ".json";
-    const std::string save = dir + "/lost-helper-" + std::to_string(::getpid()) + ".db";
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("lost-helper-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string dump = (dir / "dump.json").string();
+    const std::string save = (dir / "save.db").string();
     const std::string cmd = std::string(LANCAFE_BINARY) + " --headless --check --seconds 120 --scene " +
                             LANCAFE_FIXTURES + "/scenes/check_lost_helper.json --save " + save +
                             " --dump-state " + dump + " 2>&1";
@@ -272,6 +274,5 @@ TEST(Invariants, ABrokenRuleStopsTheGameWithStatus3AndItsDump) {
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\"Lost helper\""), std::string::npos) << "no dump written";
-    std::remove(dump.c_str());
-    std::remove(save.c_str());
+    std::filesystem::remove_all(dir);
 }

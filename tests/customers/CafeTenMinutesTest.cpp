@@ -51,7 +51,12 @@ struct Watch {
 }  // namespace
 
 TEST(CafeTenMinutes, CustomersComePlayPayOntoThePileAndLeaveWithoutGettingStuck) {
-    CustomerCafe cafe(Served({{keys::ComputerCount, 3}, {keys::AutoCashier, 1}}), CustomerCafe::Chain::Running);
+    CustomerCafe cafe(Served({{keys::ComputerCount, 3}, {keys::AutoCashier, 1}, {keys::CashierTutorial, 2}}),
+                      CustomerCafe::Chain::Running);
+    // The upgrade area lies across the north end of the line of seats, and a
+    // blind walk into it would open the panel and hold the player for good;
+    // this run is about the customers, so the area is taken out of the way.
+    cafe.world.scene().Find("Cafe/UpgradeArea")->SetActive(false);
     InputScript script = InputScript::Parse(PatrolPastTheSeats(600), "patrol");
     InputService& input = cafe.world.services().Get<InputService>();
 

@@ -3,6 +3,9 @@
 // and what a customer pays as it walks out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CustomerCafe.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -222,4 +225,22 @@ TEST(AutoCashier, ACustomerFindingEverySlotClaimedTakesTheFirstThatFrees) {
     ASSERT_TRUE(cafe.RunUntil([&] { return c->ReachCashTable; }, 20));
     ASSERT_TRUE(cafe.RunUntil([&] { return !c; }, 20)) << "served by the cashier and gone";
     EXPECT_EQ(cafe.game().scoreCounter, 30);
+}
+
+TEST(AutoCashier, ACrowdFinishingTogetherQueuesAtTheDeskAndGetsPastEachOther) {
+    // Four play times end in the same second; three slots, so one waits for
+    // a slot while the first are served and walk out past the others.
+    CustomerCafe cafe(Served({{keys::ComputerCount, 3}, {keys::AutoCashier, 1}}));
+    std::vector<Ref<CustomerNavmesh>> crowd;
+    for (int i = 0; i < 4; ++i) {
+        crowd.emplace_back(cafe.LetIn());
+        cafe.world.RunFrames(1);
+    }
+    for (auto& c : crowd) ASSERT_TRUE(cafe.RunUntil([&] { return c->customerCashierTable; }, 20));
+    for (auto& c : crowd) c->HelperStartTimer();
+    ASSERT_TRUE(cafe.RunUntil(
+        [&] { return std::all_of(crowd.begin(), crowd.end(), [](const Ref<CustomerNavmesh>& c) { return !c; }); }, 40))
+        << "someone is stuck between the seats, the desk and the exit";
+    EXPECT_EQ(cafe.game().scoreCounter, 4 * 30);
+    EXPECT_EQ(cafe.arrivals().CustomerQueForCash, 0);
 }

@@ -53,12 +53,16 @@ TEST(Controller_PlayerContacts, TheDeskTurnsThePlayerAndStartsTheServiceWithoutA
 TEST(Controller_PlayerContacts, OnlyTheFirstDeskEntryHidesTheDirectionArrow) {
     {
         EconomyCafe cafe;
+        cafe.At("Player/DirectionArrow").SetActive(true);
         cafe.PutPlayerAt("Desk/ServiceZone");
         cafe.world.RunFor(0.1);
         EXPECT_EQ(cafe.Saved(CashierDirection), 1);
         EXPECT_FALSE(cafe.Shown("Player/DirectionArrow"));
     }
     EconomyCafe cafe({{CashierDirection, 1}});
+    // Once the desk has been found the start-up hides the arrow; shown again
+    // here, a later entry must leave it as it is.
+    cafe.At("Player/DirectionArrow").SetActive(true);
     cafe.PutPlayerAt("Desk/ServiceZone");
     cafe.world.RunFor(0.1);
     EXPECT_TRUE(cafe.Shown("Player/DirectionArrow"));

@@ -32,6 +32,10 @@ TEST(TutorialCashEffects, APieceRisesFliesToThePlayerShrinksAndPays25) {
     ASSERT_EQ(stage.Key(keys::Score), 0);
     stage.PutPlayerAt(Vec3(10, 0, 0));
     ASSERT_TRUE(stage.RunUntil([&] { return stage.Taken(0); }, 0.5));
+    // The knock comes from the unit step towards the player taken as a point,
+    // which lies by the world's origin: this piece, 10 units east of it, is
+    // pushed on east.
+    EXPECT_GT(piece.GetComponent<Rigidbody>()->velocity().x, 1.0f);
     stage.PutPlayerAt(Vec3(10, 0, -3));  // the player walks on
 
     stage.world().RunFor(0.25 - 2 * kFrame);

@@ -1,6 +1,6 @@
 #pragma once
-// The tutorial's first stage in a small headless World (the fixture
-// tutorial_stage.json), started from a given save.
+// The tutorial's first stage in a headless World, started from a given
+// save: the small fixture tutorial_stage.json, or the real cafe.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,7 +23,10 @@ public:
     using Save = std::vector<std::pair<std::string_view, int>>;
     // Loads the stage over `saved`, lets `beforeStart` change the scene, and
     // runs the first frame.
-    explicit TutorialStage(const Save& saved = {}, const std::function<void(World&)>& beforeStart = {});
+    explicit TutorialStage(const Save& saved = {}, const std::function<void(World&)>& beforeStart = {},
+                           const std::string& scenePath = "");
+    // assets/scenes/cafe.json of this source tree.
+    static std::string CafePath();
 
     World& world() { return world_; }
     GameObject& At(const std::string& path);

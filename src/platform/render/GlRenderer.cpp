@@ -625,7 +625,13 @@ void GlRenderer::BuildFlats(const Camera& camera) {
                                    ? glm::translate(Mat4(1.0f), pos) * facing * glm::scale(Mat4(1.0f), Vec3(scaleX, scaleY, 1))
                                    : item.world;
             const PixelRect rect{-sr->size * 0.5f, sr->size};
-            flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color);
+            // A world sprite with an Image beside it shows that Image's fill
+            // (a timer that sweeps round over a customer's head).
+            if (const auto* fill = item.component->gameObject().GetComponent<Image>())
+                flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color, fill->fillAmount,
+                               fill->fillMethod);
+            else
+                flats_.Picture(plane, rect, sprites_.Find(sr->sprite.name), sr->color);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(item.component)) {
             const float k = TextLabel::kWorldUnitsPerPoint;
             const Mat4 plane = label->faceCamera

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/input/InputService.h"
 #include "platform/loop/World.h"
 
@@ -68,4 +70,40 @@ TEST(InputService, PointerEdgeLastsOneFrameAndReachesThePhysicsStepEvenInAStepFr
     w.RunFrames(3);
     EXPECT_EQ(watch.stepsSeeingUp, 1);
     EXPECT_FALSE(in.pointerHeld());
+}
+
+// The held keys sit in a fixed table of names: what goes in must come out
+// by its own name only, and a full table keeps what it holds.
+TEST(InputService, HeldKeysAreKeptByTheirWholeNames) {
+    World w;
+    InputService& in = w.services().Get<InputService>();
+    in.KeyDown("A");
+    in.KeyDown("Ab");
+    in.KeyDown("A");  // pressed again without a release: still one key
+    EXPECT_TRUE(in.GetKey("A"));
+    EXPECT_TRUE(in.GetKey("Ab"));
+    EXPECT_FALSE(in.GetKey("B"));
+    EXPECT_FALSE(in.GetKey(""));
+    in.KeyUp("A");
+    EXPECT_FALSE(in.GetKey("A")) << "one release lets go of it";
+    EXPECT_TRUE(in.GetKey("Ab"));
+    in.KeyUp("Nothing held");
+    EXPECT_TRUE(in.GetKey("Ab"));
+
+    const std::string longest(31, 'k');
+    const std::string tooLong(32, 'k');
+    in.KeyDown(longest);
+    in.KeyDown(tooLong);
+    EXPECT_TRUE(in.GetKey(longest));
+    EXPECT_FALSE(in.GetKey(tooLong)) << "no key has a name this long";
+    in.ReleaseAll();
+    EXPECT_FALSE(in.GetKey(longest));
+
+    for (int i = 0; i < 20; ++i) in.KeyDown("K" + std::to_string(i));
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(in.GetKey("K" + std::to_string(i))) << i;
+    EXPECT_FALSE(in.GetKey("K16")) << "a seventeenth key at once is not kept";
+    in.KeyUp("K3");
+    in.KeyDown("K16");
+    EXPECT_TRUE(in.GetKey("K16")) << "a released key makes room";
+    EXPECT_TRUE(in.GetKey("K15"));
 }

@@ -148,3 +148,39 @@ TEST(NavMeshBuild, FloorFullyCoveredByObstaclesGivesNoMesh) {
     AddObstacle(w, Vec3(0), Vec3(5, 1, 5));
     EXPECT_FALSE(w.System<NavSystem>().hasNavMesh());
 }
+
+// Volumes know their changes through their transform chain: a parent moved
+// by one field rebuilds the mesh, an object outside the chain or a value
+// written again unchanged does not.
+TEST(NavMeshBuild, ChangesUpAVolumesChainRebuildAndOthersDoNot) {
+    World w;
+    AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
+    GameObject& room = w.scene().CreateObject("Room");
+    GameObject& shelf = w.scene().CreateObject("Shelf", &room);
+    GameObject& box = AddObstacle(w, Vec3(0), Vec3(2, 1, 2));
+    box.SetParent(&shelf, true);
+    GameObject& stranger = w.scene().CreateObject("Stranger");
+    auto& nav = w.System<NavSystem>();
+    w.RunFrames(3);
+    const int built = nav.buildCount();
+    EXPECT_FALSE(Walkable(w, Vec3(0, 0, 0)));
+
+    stranger.transform.localPosition.x = 3;
+    box.transform.localPosition = box.transform.localPosition;
+    room.transform.localScale = Vec3(1.0f);
+    w.RunFrames(3);
+    EXPECT_EQ(nav.buildCount(), built) << "nothing of the volume changed";
+
+    room.transform.localPosition.z = 6;  // the grandparent, one field
+    w.RunFrames(1);
+    EXPECT_EQ(nav.buildCount(), built + 1);
+    EXPECT_TRUE(Walkable(w, Vec3(0, 0, 0)));
+    EXPECT_FALSE(Walkable(w, Vec3(0, 0, 6)));
+
+    box.SetParent(nullptr, false);  // back where its local values put it
+    w.RunFrames(1);
+    EXPECT_EQ(nav.buildCount(), built + 2);
+    EXPECT_FALSE(Walkable(w, Vec3(0, 0, 0)));
+    w.RunFrames(3);
+    EXPECT_EQ(nav.buildCount(), built + 2);
+}

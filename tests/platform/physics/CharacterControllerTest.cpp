@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -247,3 +248,41 @@ TEST(CharacterController, AComputerTurnedSolidBlocksItFromThenOn) {
 }
 
 }  // namespace
+
+// A character that stands still skips the work of its move while nothing
+// around it changes; whatever changes must still reach it at once.
+TEST(CharacterControllerStandingStill, AnythingThatChangesAroundItStillPushesItOut) {
+    struct Case {
+        const char* name;
+        std::function<void(Cafe&, GameObject& wall)> change;
+    };
+    const Case cases[] = {
+        {"the wall is moved into it by one field",
+         [](Cafe&, GameObject& wall) { wall.transform.localPosition.x = 0.4f; }},
+        {"the wall's parent moves", [](Cafe& c, GameObject& wall) {
+             GameObject& holder = Place(c.w, "Holder", Vec3(0.0f));
+             wall.SetParent(&holder, true);
+             holder.transform.localPosition.x = -5.2f;  // the wall from x 5.6 to 0.4
+         }},
+        {"the wall grows", [](Cafe&, GameObject& wall) { wall.GetComponent<BoxCollider>()->size.x = 10.8f; }},
+        {"the character is put inside the wall", [](Cafe& c, GameObject&) {
+             c.player->transform.localPosition.x = 5.2f;
+         }},
+    };
+    for (const Case& c : cases) {
+        Cafe cafe;
+        GameObject& wall = cafe.Solid("Wall", Vec3(5.6f, 1.5f, 0), Vec3(0.2f, 3, 10));
+        Steps(cafe.w, 5);  // standing still, the moves without motion are skipped by now
+        const Vec3 before = cafe.at();
+        EXPECT_EQ(before, Vec3(0.0f)) << c.name;
+        c.change(cafe, wall);
+        StepOnce(cafe.w);
+        const Vec3 after = cafe.at();
+        // Out of the wall's side nearer the character, wherever that is now.
+        const float wallNear = wall.transform.position().x - wall.GetComponent<BoxCollider>()->size.x / 2;
+        EXPECT_LE(after.x, wallNear - kRadius + 0.002f) << c.name;
+        EXPECT_NE(after, before) << c.name << ": it was not pushed";
+        Steps(cafe.w, 3);
+        EXPECT_EQ(cafe.at(), after) << c.name << ": once out it stands still again";
+    }
+}

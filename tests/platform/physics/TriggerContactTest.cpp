@@ -388,3 +388,37 @@ TEST(TriggerContactFields, SceneFieldsOfTheColliders) {
 }
 
 }  // namespace
+
+// A collider is rebuilt only when its transform chain or its own fields
+// changed; every such change must still reach the next step's contacts.
+TEST(TriggerContactChanges, EveryChangeOfTheChainOrTheFieldsReachesTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& holder, GameObject& pad)> change;
+    };
+    const Case cases[] = {
+        {"the pad's own position, one axis", [](GameObject&, GameObject& pad) { pad.transform.localPosition.x = 0; }},
+        {"the holder's position", [](GameObject& holder, GameObject&) { holder.transform.localPosition.x = -3; }},
+        {"the holder's scale", [](GameObject& holder, GameObject&) { holder.transform.localScale = Vec3(0.1f); }},
+        {"the pad's size", [](GameObject&, GameObject& pad) { pad.GetComponent<BoxCollider>()->size.x = 6.5f; }},
+        {"the pad's centre", [](GameObject&, GameObject& pad) { pad.GetComponent<BoxCollider>()->center.x = -3; }},
+        {"a new parent", [](GameObject&, GameObject& pad) {
+             pad.SetParent(&Place(pad.world(), "Other", Vec3(-3, 0, 0)), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        ContactLog log;
+        GameObject& player = Place(w, "Player", Vec3(0.0f));
+        AddBox(player, Vec3(1.0f), false);
+        GameObject& holder = Place(w, "Holder", Vec3(0.0f));
+        GameObject& pad = Place(w, "Pad", Vec3(3, 0, 0), &holder);
+        AddBox(pad, Vec3(1.0f), true);
+        Record(player, log);
+        Steps(w, 3);
+        ASSERT_EQ(CountOf(log, "enter", "Player"), 0) << c.name;
+        c.change(holder, pad);
+        StepOnce(w);
+        EXPECT_EQ(CountOf(log, "enter", "Player"), 1) << c.name;
+    }
+}

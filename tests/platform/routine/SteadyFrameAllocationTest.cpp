@@ -26,7 +26,45 @@ struct Busy : Component {
     }
 };
 
+// A loop written as a chain: each turn starts the next as it ends, as a
+// looping picture or a customer's next step does.
+struct Relay : Component {
+    int turns = 0;
+    float seconds = 0;
+    Routine Turn() {
+        co_await Wait(seconds);
+        ++turns;
+        StartRoutine(Turn());
+    }
+    Routine Nested() {
+        co_await Wait(seconds);
+        co_await Step();
+        StartRoutine(Nested());
+    }
+    Routine Step() {
+        co_await NextFrame();
+        ++turns;
+    }
+};
+
 }  // namespace
+
+TEST(SteadyFrame, RoutinesThatStartTheirSuccessorsAllocateNothing) {
+    World w;
+    std::vector<Relay*> relays;
+    for (int i = 0; i < 40; ++i) {
+        Relay& r = w.scene().CreateObject("Sign").AddComponent<Relay>();
+        r.seconds = 0.01f * static_cast<float>(i % 5);
+        StartRoutine(i % 2 ? r.Turn() : r.Nested());
+        relays.push_back(&r);
+    }
+    w.RunFrames(60);
+    const long before = gAllocations.load();
+    w.RunFrames(60 * 120);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_GT(relays[1]->turns, 1000) << "the chains did not run";
+    EXPECT_GT(relays[0]->turns, 1000) << "the nested chains did not run";
+}
 
 TEST(SteadyFrame, WaitingRoutinesAndRunningTweensAllocateNothing) {
     World w;

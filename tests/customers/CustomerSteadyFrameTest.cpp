@@ -1,0 +1,40 @@
+// Customers walk, wait and stand in every frame of a session: between the
+// moments when something happens to them (a creation, a turn, a tween), a
+// frame must not cost an allocation.
+#include <gtest/gtest.h>
+
+#include "CustomerCafe.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "support/CountingAllocator.h"
+
+using namespace lc;
+using lc::test::gAllocations;
+using test::CustomerCafe;
+using test::Served;
+
+TEST(CustomerSteadyFrame, WalkingWaitingAndSittingAllocateNothing) {
+    CustomerCafe cafe(Served({{keys::ComputerCount, 3}, {keys::AutoCashier, 1}}));
+    // The sign's picture loop makes a new routine at each turn; that is the
+    // sign's cost, not the customers'.
+    cafe.world.scene().Find("Cafe/AreaOne/Doors/OpenSign")->SetActive(false);
+    for (int i = 0; i < 5; ++i) {
+        cafe.LetIn();
+        cafe.world.RunFrames(1);
+    }
+    cafe.world.RunFor(15);  // four seated, one at the waiting spot
+    ASSERT_TRUE(cafe.arrivals().WaitingCustomer);
+    long before = gAllocations.load();
+    cafe.world.RunFrames(120);
+    EXPECT_EQ(gAllocations.load() - before, 0) << "standing";
+
+    // A sixth on its way in through the door... (the seat hand-over and the
+    // creation allocate; the walk itself must not).
+    cafe.arrivals().WaitingCustomer = nullptr;
+    cafe.seats().ReservedComputer[3] = false;
+    Ref<CustomerNavmesh> walker(cafe.LetIn());
+    cafe.world.RunFor(1.5);
+    ASSERT_TRUE(walker && walker->agent->hasPath());
+    before = gAllocations.load();
+    cafe.world.RunFrames(20);
+    EXPECT_EQ(gAllocations.load() - before, 0) << "walking";
+}
