@@ -14,8 +14,13 @@ Scene::Scene(World& world, SceneObserver& observer) : world_(world), observer_(o
 }
 
 Scene::~Scene() {
-    // Components may hold references into one another; drop them without hooks.
     tearingDown_ = true;
+    // What the systems keep of an object (its routines, whose frames may
+    // still point at its components; its bodies, its agents) goes first,
+    // while every component still lives.
+    for (auto& s : slots_)
+        if (s.object) observer_.ObjectDestroyed(*s.object);
+    // Components may hold references into one another; drop them without hooks.
     for (auto& s : slots_)
         if (s.object) s.object->components_.clear();
     slots_.clear();
