@@ -87,6 +87,8 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
                                                  "Write JSON lines: the cafe each second of game time, and every "
                                                  "purchase, prompt, payment and cash pile collected");
     app.add_flag("--quiet", o.quiet, "No progress lines on a headless run (errors still go to standard error)");
+    app.add_flag("--autoplay", o.autoplay,
+                 "A built-in player plays the game through the screen and the input a person has");
     app.add_flag("--check", o.check,
                  "Check the cafe's rules after every frame; at the first broken one say which, write the dump "
                  "and exit 3");

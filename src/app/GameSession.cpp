@@ -75,6 +75,7 @@ GameSession::GameSession(const Options& options) : options_(options) {
         }
         timeline_->Listen();
     }
+    if (options.autoplay) autoplay_ = std::make_unique<Autoplay>(world_);
     if (options.check) {
         checker_ = std::make_unique<InvariantChecker>(world_, InvariantChecker::CafeRules());
         checker_->Listen();
@@ -94,6 +95,7 @@ float GameSession::FrameSeconds(float paced) const {
 
 void GameSession::Frame(float seconds) {
     const double frameEnd = world_.clock().unscaledTime + seconds;
+    if (autoplay_) autoplay_->BeforeFrame(world_.services().Get<InputService>());
     if (script_) {
         script_->script().FeedUntil(frameEnd, world_.services().Get<InputService>());
         script_->FrameDone();

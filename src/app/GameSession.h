@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/check/InvariantChecker.h"
 #include "app/progress/ProgressLines.h"
 #include "app/progress/Timeline.h"
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<ProgressLines> progress_;
     std::unique_ptr<Timeline> timeline_;
     std::unique_ptr<InvariantChecker> checker_;
+    std::unique_ptr<Autoplay> autoplay_;
     std::optional<InvariantFailure> checkFailure_;
     World world_;
     std::optional<ReplayFile> script_;

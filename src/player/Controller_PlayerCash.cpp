@@ -5,7 +5,6 @@
 #include "customers/CustomerNavmesh.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/LogService.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -14,9 +13,10 @@
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
 #include "presentation/CoinCollector.h"
-#include "state/GameManager.h"
-#include "state/SceneHelpers.h"
 #include "state/GameEvents.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+#include "state/SceneHelpers.h"
 
 namespace lc {
 

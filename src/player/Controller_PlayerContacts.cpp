@@ -3,12 +3,12 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 

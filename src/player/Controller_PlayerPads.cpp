@@ -11,11 +11,11 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
+#include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
-#include "state/GameEvents.h"
 
 namespace lc {
 
@@ -180,7 +180,10 @@ void Controller_Player::ComputerPadDrain() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     DrainStep(computerBuyPrice, keys::ComputerBuyPrice, keys::ComputerCount, gm->plusComputerObject, false);
-    if (computerBuyPrice == 0) CompleteComputerPurchase();
+    // Prices are multiples of 10; one that is not (a mistyped pad, a damaged
+    // save) is bought when its last step passes 0 instead of draining the
+    // score for ever.
+    if (computerBuyPrice <= 0) CompleteComputerPurchase();
 }
 
 void Controller_Player::LandPadDrain() {
@@ -189,7 +192,7 @@ void Controller_Player::LandPadDrain() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     DrainStep(landBuyPrice, keys::LandBuyPrice, keys::LandCount, gm->plusLandObject, true);
-    if (landBuyPrice == 0) CompleteLandPurchase();
+    if (landBuyPrice <= 0) CompleteLandPurchase();
 }
 
 void Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,

@@ -2,7 +2,6 @@
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/audio/AudioSource.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -10,9 +9,10 @@
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
 #include "staff/HelperManager.h"
-#include "state/GameManager.h"
-#include "state/SceneHelpers.h"
 #include "state/GameEvents.h"
+#include "state/GameManager.h"
+#include "state/SaveKeys.h"
+#include "state/SceneHelpers.h"
 
 // The upgrade panel: the automatic cashier, three helpers and three helper
 // speed levels, paid from the score at once and in full. A locked or

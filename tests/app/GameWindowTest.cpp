@@ -123,14 +123,17 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
     fs::create_directories(dir);
     const fs::path dump = dir / "dump.json";
     const fs::path walk = dir / "walk.txt";
-    // From the player's start to the upgrade area in the north-west corner.
-    std::ofstream(walk) << "0.3 key Left down\n0.99 key Left up\n0.99 key Up down\n2.06 key Up up\n";
+    // From the player's start to the upgrade area in the north-west corner,
+    // and, once the panel is closed, a second to the east.
+    std::ofstream(walk) << "0.3 key Left down\n0.99 key Left up\n0.99 key Up down\n2.06 key Up up\n"
+                        << "10.0 key Right down\n11.0 key Right up\n";
     GameProcess game;
     ASSERT_TRUE(game.Start(server.display(),
                            {"--save", (dir / "prefs.db").string(), "--seconds", "12", "--dump-state", dump.string(),
                             "--input-script", walk.string(), "--set", "Tutorial=1", "--set", "CashierDirection=1",
-                            "--set", "CashierTutorial=2", "--set", "ComputerCount=2", "--set", "AutoHelper=1",
-                            "--set", "HelperCount=1", "--set", "Score=5000"}));
+                            "--set", "CashierTutorial=2", "--set", "FirstCustomerTutorial=1", "--set",
+                            "ComputerCount=2", "--set", "AutoHelper=1", "--set", "HelperCount=1", "--set",
+                            "Score=5000"}));
     std::string window;
     for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
         window = lc::test::Xdotool(xdotool, server.display(), "search --name 'LAN Cafe'");
@@ -160,5 +163,6 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel"]["active"], false);
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/StaffPage"]["active"], true);
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/UpgradePage"]["active"], false);
+    EXPECT_GT(state["objects"]["Player"]["position"][0].get<double>(), -9.0) << "free to walk again";
     fs::remove_all(dir);
 }

@@ -239,6 +239,20 @@ TEST(Invariants, NobodyStandsStillAwayFromWhereItIsHeading) {
     cafe.Wait(59.5);
     EXPECT_EQ(Breach(rule, cafe.world), "stood still for 61.5 s, 5.0 m short of where it is heading | Stuck | Seats/Computer");
 
+    // A helper resting at its post for minutes, then sent to a seat far
+    // away: its minute starts when it is sent.
+    cafe.Wait(200);
+    Breach(rule, cafe.world);
+    idle.busy = true;
+    idle.computerTransform = &cafe.computers[1]->gameObject();
+    cafe.computers[1]->transform().SetPosition(Vec3(0, 0, 9));
+    stuck.transform().SetPosition(Vec3(0, 0, 0));  // the customer got to its seat meanwhile
+    EXPECT_EQ(Breach(rule, cafe.world), "");
+    cafe.Wait(59);
+    EXPECT_EQ(Breach(rule, cafe.world), "");
+    cafe.Wait(2);
+    EXPECT_EQ(Breach(rule, cafe.world), "stood still for 61.0 s, 9.0 m short of where it is heading | Idle helper | Seats/Computer#1");
+
     // A helper sent to nowhere.
     Cafe other;
     Helper& lost = other.scene.CreateObject("Lost helper").AddComponent<Helper>();

@@ -364,3 +364,14 @@ TEST(Controller_PlayerPads, ANewComputerTurnsSolidWhenThePlayerStepsOffIt) {
     cafe.world.RunFor(0.2);
     EXPECT_FALSE(box->isTrigger());
 }
+
+// A remaining price that is no multiple of 10 (a damaged save) is bought
+// when its last step passes 0, instead of draining the score for ever.
+TEST(Controller_PlayerPads, ARemainingPriceOffTheTensIsBoughtWhenItsLastStepPassesZero) {
+    EconomyCafe cafe({{Score, 1000}, {ComputerCount, 1}, {ComputerBuyPrice, 25}});
+    cafe.PutPlayerAt("Pads/ComputerPad1");
+    cafe.world.RunFor(2.0);
+    EXPECT_EQ(cafe.Saved(ComputerCount), 2);
+    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 0);
+    EXPECT_EQ(cafe.Saved(Score), 970);
+}

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <new>
 
+// With the replacements below inlined into the including source, GCC pairs a
+// `delete` there with the `malloc` inside our `new` and calls it mismatched;
+// both sides are ours and match, so the warning is silenced for that source.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace lc::test {
 inline std::atomic<long> gAllocations{0};
 }  // namespace lc::test

@@ -17,19 +17,19 @@ float FloorDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x,
 
 }  // namespace
 
-double NobodyStandsStill::StillFor(const GameObject& who, double now) {
+double NobodyStandsStill::StillFor(const GameObject& who, const GameObject* destination, double now) {
     const Vec3 at = who.transform.position();
     auto [it, fresh] = still_.try_emplace(&who);
     Still& s = it->second;
-    if (fresh || s.who.get() != &who || glm::length(at - s.at) > kMoved) {
-        s = {Ref<GameObject>(const_cast<GameObject*>(&who)), at, now};
+    if (fresh || s.who.get() != &who || glm::length(at - s.at) > kMoved || s.heading != destination) {
+        s = {Ref<GameObject>(const_cast<GameObject*>(&who)), at, destination, now};
         return 0;
     }
     return now - s.since;
 }
 
 std::optional<RuleBreach> NobodyStandsStill::Judge(const GameObject& who, const GameObject* destination, double now) {
-    const double still = StillFor(who, now);
+    const double still = StillFor(who, destination, now);
     if (still <= kLongestStill) return std::nullopt;
     if (destination && FloorDistance(who.transform.position(), destination->transform.position()) <= kAtDestination)
         return std::nullopt;

@@ -26,10 +26,12 @@ private:
     struct Still {
         Ref<GameObject> who;
         Vec3 at{0.0f};
+        const GameObject* heading = nullptr;
         double since = 0;
     };
-    // How long `who` has stood still by now; 0 when it moved.
-    double StillFor(const GameObject& who, double now);
+    // How long `who` has stood still by now, heading for `destination` all
+    // the while; 0 when it moved or was given a new destination.
+    double StillFor(const GameObject& who, const GameObject* destination, double now);
     std::optional<RuleBreach> Judge(const GameObject& who, const GameObject* destination, double now);
 
     std::unordered_map<const GameObject*, Still> still_;

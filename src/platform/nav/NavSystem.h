@@ -50,6 +50,11 @@ public:
 
     // The mesh point nearest to `position` no farther than `maxDistance`.
     bool SamplePosition(const Vec3& position, float maxDistance, Vec3& hit);
+    // The corners of the shortest way on the mesh from `from` to `to`, each
+    // taken to its nearest mesh point, ending at `to` (or as near to it as
+    // the floor goes); empty without a mesh. Moves nothing: for a walker
+    // that is not an agent (the built-in player) to find its way.
+    std::vector<Vec3> CalculatePath(const Vec3& from, const Vec3& to);
 
     // Called by the components.
     void AddVolume(NavVolume& volume);

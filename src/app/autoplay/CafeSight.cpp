@@ -1,0 +1,100 @@
+#include "app/autoplay/CafeSight.h"
+
+#include <charconv>
+
+#include "app/progress/CafeView.h"
+#include "platform/loop/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InterfaceWalk.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextLabel.h"
+#include "staff/Helper.h"
+#include "state/GameManager.h"
+
+namespace lc {
+
+namespace {
+
+constexpr std::size_t kCashBundle = 2;
+constexpr std::size_t kStartPrompt = 5;
+
+bool Shown(const GameObject& o) { return !o.isTemplate() && o.activeInHierarchy() && !o.destroyPending(); }
+
+// The number a label reads; 0 when it reads none.
+int Reads(const GameObject* o) {
+    const TextLabel* label = o ? o->GetComponentInChildren<TextLabel>(true) : nullptr;
+    if (!label) return 0;
+    int v = 0;
+    const std::string& t = label->text;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+const GameObject* ChildNamed(const GameObject& o, const std::string& name) {
+    for (const GameObject* c : o.children())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+void SeeButtons(World& world, CafeSight& s) {
+    InterfaceWalk walk;
+    walk.Collect(world.scene(), world.services().Get<Screen>());
+    for (const InterfaceItem& item : walk.items()) {
+        if (!item.ownButton || !item.ownButton->acceptsTaps()) continue;
+        const GameObject& o = *item.object;
+        SeenButton b;
+        const GameObject* card = o.parent();
+        b.card = o.name == "BuyButton" && card ? card->name : o.name;
+        const Vec4 middle = item.world * Vec4(item.rect.min + item.rect.size * 0.5f, 0.0f, 1.0f);
+        b.at = Vec2(middle.x, middle.y);
+        b.price = Reads(ChildNamed(o, "Price"));
+        const GameObject* soldOut = ChildNamed(o, "SoldOut");
+        b.soldOut = soldOut && soldOut->activeInHierarchy();
+        s.buttons.push_back(b);
+    }
+}
+
+}  // namespace
+
+CafeSight CafeSight::Look(World& world) {
+    CafeSight s;
+    CafeView::EachObject(world, [&s](GameObject& o) {
+        if (!Shown(o)) return;
+        const Vec3 at = o.transform.position();
+        if (o.CompareTag("Player")) {
+            s.seen = true;
+            s.player = at;
+        } else if (o.CompareTag("GroundMoney")) {
+            // A piece picked up shrinks to nothing and stays where it was.
+            if (o.transform.localScale.x > 0.01f) s.groundCash.push_back(at);
+        } else if (o.CompareTag("AddComputer") || o.CompareTag("AddLand") || o.CompareTag("AddTutorialComputer")) {
+            s.pads.push_back({at, Reads(o.GetChild(0)), o.CompareTag("AddLand"), o.CompareTag("AddTutorialComputer")});
+        } else if (o.CompareTag("Customer")) {
+            const GameObject* prompt = o.GetChild(kStartPrompt);
+            if (prompt && prompt->activeSelf()) s.customersToStart.push_back(at);
+            const GameObject* cash = o.GetChild(kCashBundle);
+            if (cash && cash->activeSelf()) ++s.customersWithCash;
+        } else if (o.CompareTag("ComputerManagerTable")) {
+            s.desk = at;
+        } else if (o.CompareTag("CashCollect")) {
+            s.pile = at;
+        } else if (o.CompareTag("Upgrade")) {
+            s.upgradeArea = at;
+        }
+        if (o.GetComponent<Helper>()) ++s.helpers;
+        if (const auto* game = o.GetComponent<GameManager>()) {
+            s.score = Reads(game->score ? &game->score->gameObject() : nullptr);
+            if (const GameObject* pile = game->cashJathhoParent.get())
+                for (const GameObject* place : pile->children()) s.pileShown += place->activeInHierarchy() ? 1 : 0;
+            const GameObject* cashier = game->cahierObject.get();
+            s.cashierAtDesk = cashier && cashier->activeInHierarchy();
+            const GameObject* panel = game->upgradePanel.get();
+            s.panelOpen = panel && panel->activeInHierarchy();
+        }
+    });
+    if (s.panelOpen) SeeButtons(world, s);
+    return s;
+}
+
+}  // namespace lc
