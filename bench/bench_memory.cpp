@@ -50,10 +50,11 @@ void BM_OffscreenPeakMemory(benchmark::State& state) {
 
         lc::DisplayOptions d;
         d.mode = lc::DisplayMode::Offscreen;
-        std::string error;
-        std::unique_ptr<lc::Display> display = lc::Display::Open(d, error);
-        if (!display) {
-            state.SkipWithError(error.c_str());
+        std::unique_ptr<lc::Display> display;
+        try {
+            display = lc::Display::Open(d);
+        } catch (const lc::DisplayError& e) {
+            state.SkipWithError(e.what());
             return;
         }
         for (int i = 0; i < 60; ++i) {

@@ -46,10 +46,10 @@ void StartUp(benchmark::State& state, bool headless) {
         if (!headless) {
             lc::DisplayOptions d;
             d.mode = lc::DisplayMode::Offscreen;
-            std::string error;
-            display = lc::Display::Open(d, error);
-            if (!display) {
-                state.SkipWithError(error.c_str());
+            try {
+                display = lc::Display::Open(d);
+            } catch (const lc::DisplayError& e) {
+                state.SkipWithError(e.what());
                 return;
             }
         }
