@@ -10,12 +10,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/GameSession.h"
+#include "BenchSave.h"
 #include "app/Options.h"
 #include "platform/render/Display.h"
 
@@ -39,9 +39,7 @@ void BM_OffscreenPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         lc::Options o;
         o.offscreen = true;
-        const std::filesystem::path save = std::filesystem::temp_directory_path() / "lancafe-bench-memory.db";
-        std::filesystem::remove(save);
-        o.save = save.string();
+        o.save = lc::bench::FreshSave("lancafe-bench-memory.db");
         o.scene = std::string(LANCAFE_SOURCE_DIR) + "/assets/scenes/cafe.json";
         o.sets = {{"ComputerCount", 10}, {"LandCount", 2}, {"HelperCount", 3}, {"AutoCashier", 1},
                   {"AutoHelper", 1}, {"Tutorial", 1}};
@@ -52,10 +50,11 @@ void BM_OffscreenPeakMemory(benchmark::State& state) {
 
         lc::DisplayOptions d;
         d.mode = lc::DisplayMode::Offscreen;
-        std::string error;
-        std::unique_ptr<lc::Display> display = lc::Display::Open(d, error);
-        if (!display) {
-            state.SkipWithError(error.c_str());
+        std::unique_ptr<lc::Display> display;
+        try {
+            display = lc::Display::Open(d);
+        } catch (const lc::DisplayError& e) {
+            state.SkipWithError(e.what());
             return;
         }
         for (int i = 0; i < 60; ++i) {
@@ -69,7 +68,7 @@ void BM_OffscreenPeakMemory(benchmark::State& state) {
         state.counters["own_mapped_MB"] = ownResident - ownHeap;
         state.counters["driver_MB"] = peak - ownResident;
         display.reset();
-        std::filesystem::remove(save);
+        lc::bench::RemoveSave(o.save);
     }
 }
 BENCHMARK(BM_OffscreenPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

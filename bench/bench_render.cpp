@@ -109,10 +109,12 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
 
 std::unique_ptr<Display> OpenOffscreen(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 0);
-    std::string error;
-    auto display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
-    if (!display) state.SkipWithError(error.c_str());
-    return display;
+    try {
+        return Display::Open({DisplayMode::Offscreen, 540, 960});
+    } catch (const DisplayError& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
 }
 
 void BM_RenderCafe(benchmark::State& state) {

@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/GameSession.h"
+#include "BenchSave.h"
 #include "app/Options.h"
 #include "platform/render/Display.h"
 #include "platform/render/SpriteAtlas.h"
@@ -33,9 +33,7 @@ lc::Options SessionOptions(bool headless) {
     o.headless = headless;
     o.offscreen = !headless;
     o.seconds = 1.0 / 60.0;
-    const std::filesystem::path save = std::filesystem::temp_directory_path() / "lancafe-bench-startup.db";
-    std::filesystem::remove(save);
-    o.save = save.string();
+    o.save = lc::bench::FreshSave("lancafe-bench-startup.db");
     o.scene = std::string(LANCAFE_SOURCE_DIR) + "/assets/scenes/cafe.json";
     return o;
 }
@@ -48,10 +46,10 @@ void StartUp(benchmark::State& state, bool headless) {
         if (!headless) {
             lc::DisplayOptions d;
             d.mode = lc::DisplayMode::Offscreen;
-            std::string error;
-            display = lc::Display::Open(d, error);
-            if (!display) {
-                state.SkipWithError(error.c_str());
+            try {
+                display = lc::Display::Open(d);
+            } catch (const lc::DisplayError& e) {
+                state.SkipWithError(e.what());
                 return;
             }
         }
@@ -67,7 +65,7 @@ void StartUp(benchmark::State& state, bool headless) {
         state.counters["step_ms"] = Ms(loaded, stepped);
         state.counters["render_ms"] = Ms(stepped, rendered);
         state.counters["first_frame_ms"] = Ms(start, rendered);
-        std::filesystem::remove(options.save);
+        lc::bench::RemoveSave(options.save);
     }
 }
 

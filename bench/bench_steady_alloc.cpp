@@ -6,30 +6,22 @@
 //   build/bench/bench_steady_alloc
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/GameSession.h"
+#include "BenchSave.h"
 #include "app/Options.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
-// The counting operators replace new and delete with malloc and free; GCC
-// takes the pair for a mismatch once they sit in the same source as their
-// callers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "../tests/support/CountingAllocator.h"
-#pragma GCC diagnostic pop
 
 namespace {
 
 lc::Options FullCafe() {
     lc::Options o;
     o.headless = true;
-    const std::filesystem::path save = std::filesystem::temp_directory_path() / "lancafe-bench-steady-alloc.db";
-    std::filesystem::remove(save);
-    o.save = save.string();
+    o.save = lc::bench::FreshSave("lancafe-bench-steady-alloc.db");
     o.scene = std::string(LANCAFE_SOURCE_DIR) + "/assets/scenes/cafe.json";
     o.sets = {{"ComputerCount", 10}, {"LandCount", 2}, {"HelperCount", 3}, {"AutoCashier", 1}, {"AutoHelper", 1},
               {"Tutorial", 1}, {"CashierTutorial", 1}, {"FirstCustomerTutorial", 1}, {"LandPlusTutorial", 1}};
@@ -49,7 +41,7 @@ void BM_FullCafeSteadyFrames(benchmark::State& state) {
     const long allocations = lc::test::gAllocations.load() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    std::filesystem::remove(options.save);
+    lc::bench::RemoveSave(options.save);
 }
 BENCHMARK(BM_FullCafeSteadyFrames)->Unit(benchmark::kMicrosecond)->Iterations(60 * 600);
 
@@ -75,7 +67,7 @@ void ComesAndGoes(benchmark::State& state, const char* templatePath) {
     }
     const long allocations = lc::test::gAllocations.load() - before;
     state.counters["allocations_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(cycles);
-    std::filesystem::remove(options.save);
+    lc::bench::RemoveSave(options.save);
 }
 
 void BM_CustomerComesAndGoes(benchmark::State& state) { ComesAndGoes(state, "CustomerBoy"); }

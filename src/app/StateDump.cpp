@@ -79,7 +79,10 @@ std::string DumpState(World& world) {
         if (!prefs.contains(key)) prefs[key] = value;
 
     ordered objects = ordered::object();
-    for (const GameObject* root : world.scene().roots()) DumpTree(*root, objects);
+    {
+        const Scene::WalkGuard walking(world.scene());
+        for (const GameObject* root : world.scene().roots()) DumpTree(*root, objects);
+    }
 
     ordered log = ordered::array();
     for (const auto& line : world.services().Get<LogService>().lines()) log.push_back(line);

@@ -42,10 +42,13 @@ int RunHeadless(lc::GameSession& session) {
 
 bool SaveScreenshot(lc::Display& display, const std::string& path) {
     if (path.empty()) return true;
-    std::string error;
-    if (display.SaveScreenshot(path, error)) return true;
-    std::cerr << "lancafe: " << error << "\n";
-    return false;
+    try {
+        display.SaveScreenshot(path);
+        return true;
+    } catch (const lc::ScreenshotError& e) {
+        std::cerr << "lancafe: " << e.what() << "\n";
+        return false;
+    }
 }
 
 // A window runs on real time, paced to the game's target frame rate;
@@ -89,16 +92,14 @@ int main(int argc, char** argv) {
             d.mode = options.offscreen ? lc::DisplayMode::Offscreen : lc::DisplayMode::Window;
             d.width = options.width;
             d.height = options.height;
-            std::string error;
-            display = lc::Display::Open(d, error);
-            if (!display) {
-                std::cerr << "lancafe: " << error << "\n";
-                return 1;
-            }
+            display = lc::Display::Open(d);
         }
         lc::GameSession session(options);
         if (!display) return RunHeadless(session);
         return RunWithDisplay(session, *display, options.offscreen);
+    } catch (const lc::DisplayError& e) {
+        std::cerr << "lancafe: " << e.what() << "\n";
+        return 1;
     } catch (const lc::StartupError& e) {
         std::cerr << "lancafe: " << e.what() << "\n";
         return 1;

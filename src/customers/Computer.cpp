@@ -1,5 +1,7 @@
 #include "customers/Computer.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/scene/GameObject.h"
 
 namespace lc {

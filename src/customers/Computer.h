@@ -2,9 +2,11 @@
 // One computer of the cafe: its seat number and its screen.
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Computer : public Component {
 public:

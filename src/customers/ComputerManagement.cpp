@@ -1,5 +1,7 @@
 #include "customers/ComputerManagement.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "customers/Computer.h"
 #include "platform/scene/GameObject.h"
 

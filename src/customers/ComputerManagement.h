@@ -5,10 +5,12 @@
 
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 #include "startup/StartOrder.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class ComputerManagement : public Component {
 public:

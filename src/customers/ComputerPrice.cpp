@@ -1,6 +1,10 @@
 #include "customers/ComputerPrice.h"
 
+#include "platform/sceneio/Registry.h"
+
 namespace lc {
+
+void ComputerPrice::Describe(Fields<ComputerPrice>& f) { f.field("computerPrice", &ComputerPrice::computerPrice); }
 
 LC_REGISTER_COMPONENT(ComputerPrice)
 

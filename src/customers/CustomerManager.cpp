@@ -1,13 +1,13 @@
 #include "customers/CustomerManager.h"
 
 #include "customers/CashCollectFromCustomer.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/RandomService.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/sceneio/Registry.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {

@@ -7,13 +7,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/sceneio/Registry.h"
 #include "platform/tween/Tween.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {

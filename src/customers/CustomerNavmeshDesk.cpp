@@ -5,7 +5,6 @@
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/audio/AudioSource.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -14,6 +13,7 @@
 #include "player/Controller_Player.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 

@@ -9,11 +9,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/log/Assert.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {

@@ -9,7 +9,6 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/RandomService.h"
 #include "platform/render/SpriteRenderer.h"
@@ -19,6 +18,7 @@
 #include "player/Controller_Player.h"
 #include "staff/Helper.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {

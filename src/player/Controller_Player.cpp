@@ -1,5 +1,7 @@
 #include "player/Controller_Player.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "customers/CustomerManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"

@@ -19,10 +19,12 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 #include "startup/StartOrder.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Animator;
 class CharacterController;

@@ -1,5 +1,7 @@
 #include "presentation/Camera_Follow.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"

@@ -4,9 +4,11 @@
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Camera_Follow : public Component {
 public:

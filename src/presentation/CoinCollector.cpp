@@ -1,5 +1,7 @@
 #include "presentation/CoinCollector.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"

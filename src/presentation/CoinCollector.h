@@ -1,9 +1,11 @@
 #pragma once
 // The screen coin: flies to a point of the score counter and removes itself.
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class CoinCollector : public Component {
 public:

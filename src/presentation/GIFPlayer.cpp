@@ -1,5 +1,8 @@
 #include "presentation/GIFPlayer.h"
 
+#include "platform/sceneio/Registry.h"
+#include "platform/ui/SpriteCodec.h"
+
 #include "platform/render/SpriteRenderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 #include "platform/ui/Sprite.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Routine;
 

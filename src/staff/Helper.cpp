@@ -1,5 +1,7 @@
 #include "staff/Helper.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "customers/CustomerNavmesh.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"

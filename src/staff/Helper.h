@@ -4,9 +4,11 @@
 // customers share about it.
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class NavMeshAgent;
 class CustomerNavmesh;

@@ -1,5 +1,7 @@
 #include "staff/HelperManager.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 

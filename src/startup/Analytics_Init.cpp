@@ -1,5 +1,7 @@
 #include "startup/Analytics_Init.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/analytics/AttributionService.h"
 #include "platform/app/ApplicationService.h"
 #include "platform/loop/World.h"

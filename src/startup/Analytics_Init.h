@@ -3,9 +3,11 @@
 // and, on iOS after the tracking-permission answer, the analytics service.
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/scene/Component.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Analytics_Init : public Component {
 public:

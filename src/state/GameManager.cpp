@@ -1,5 +1,8 @@
 #include "state/GameManager.h"
 
+#include "platform/sceneio/Registry.h"
+#include "platform/ui/SpriteCodec.h"
+
 #include <algorithm>
 #include <string>
 

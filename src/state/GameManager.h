@@ -10,11 +10,13 @@
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 #include "platform/ui/Sprite.h"
 #include "startup/StartOrder.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class TextLabel;
 class AudioSource;

@@ -16,12 +16,12 @@
 #include "customers/CustomerNavmesh.h"
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
-#include "state/SaveKeys.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 
 namespace lc::test {
 

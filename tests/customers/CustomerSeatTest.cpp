@@ -9,6 +9,7 @@
 #include "customers/AssignCustomerNavmesh.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "player/Controller_Player.h"
 
 using namespace lc;
 using test::CustomerCafe;
@@ -165,9 +166,34 @@ TEST(CustomerWalk, TheWaitingCustomerStandsAtTheWaitingSpotAndCannotBeStarted) {
     EXPECT_NEAR(std::abs(glm::dot(waiting->transform().rotation(), cafe.arrivals().endCustomerPos->transform.rotation())),
                 1.0f, 1e-4f);
     waiting->HelperStartTimer();
+    GameObject& player = Controller_Player::instance->gameObject();
+    player.transform.SetPosition(waiting->transform().position() + Vec3(0.7f, 0, 0));
     cafe.world.RunFor(3.0);
     EXPECT_FALSE(waiting->isPlayerDetectForTimer);
+    EXPECT_FALSE(Controller_Player::instance->isMovement) << "the player's touch starts nothing either";
     EXPECT_FALSE(waiting->gameObject().GetChild(3)->activeSelf()) << "no timer display";
+}
+
+TEST(CustomerWalk, AWaitingCustomerGivenASeatOnItsWayHeadsStraightForIt) {
+    CustomerCafe cafe(Served());
+    Ref<CustomerNavmesh> first(cafe.LetIn());
+    cafe.world.RunFrames(1);
+    Ref<CustomerNavmesh> second(cafe.LetIn());
+    cafe.world.RunFor(0.5);
+    ASSERT_TRUE(second->isWaiting);
+    ASSERT_FALSE(second->HasArrived());
+    // The seat comes free (its holder gone) while the second is still on its
+    // way to the waiting spot.
+    cafe.world.scene().Destroy(first->gameObject());
+    cafe.seats().ReservedComputer[0] = false;
+    second->AssignNewPC(0, false);
+    EXPECT_EQ(second->computerTransform.get(), cafe.seats().PcPos[0].get());
+    ASSERT_TRUE(cafe.RunUntil([&] { return second->customerCashierTable; }, 20));
+    cafe.world.RunFor(1.0);
+    EXPECT_FALSE(second->isWaiting);
+    EXPECT_FALSE(cafe.arrivals().WaitingCustomer);
+    EXPECT_EQ(cafe.seats().PcPos[0]->GetComponent<AssignCustomerNavmesh>()->customerNavmesh.get(), second.get());
+    EXPECT_TRUE(second->gameObject().GetChild(5)->activeSelf());
 }
 
 TEST(CustomerWalk, AFreedSeatGoesStraightToTheWaitingCustomerWithoutAFreeMoment) {

@@ -1,6 +1,13 @@
 // Customers walk, wait and stand in every frame of a session: between the
 // moments when something happens to them (a creation, a turn, a tween), a
 // frame must not cost an allocation.
+// This program's allocator counts in this file: GCC, seeing the counting
+// operator new and the library's delete inlined side by side, takes the pair
+// for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 #include <gtest/gtest.h>
 
 #include "CustomerCafe.h"

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +83,57 @@ TEST(PlatformIncludes, TheSceneIncludesNeitherTheLoopNorTheSceneFiles) {
             EXPECT_TRUE(below) << entry.path().filename().string() << ":" << number << ": " << line;
         }
     }
+}
+
+// The quoted and angled includes of a file, as written.
+std::vector<std::string> IncludesOf(const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("#include ", 0) != 0) continue;
+        const std::size_t open = line.find_first_of("\"<", 9);
+        const std::size_t close = line.find_first_of("\">", open + 1);
+        if (open != std::string::npos && close != std::string::npos) out.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return out;
+}
+
+// Whether `header` (a path under src/) reaches the JSON library through its
+// includes.
+bool ReachesJson(const std::string& header, std::map<std::string, bool>& known, std::set<std::string>& open) {
+    if (auto it = known.find(header); it != known.end()) return it->second;
+    if (!open.insert(header).second) return false;
+    bool reaches = false;
+    for (const std::string& inc : IncludesOf(fs::path(LANCAFE_SOURCE_DIR) / "src" / header)) {
+        if (inc.rfind("nlohmann/", 0) == 0) reaches = true;
+        else if (fs::exists(fs::path(LANCAFE_SOURCE_DIR) / "src" / inc)) reaches = reaches || ReachesJson(inc, known, open);
+        if (reaches) break;
+    }
+    known[header] = reaches;
+    return reaches;
+}
+
+// Component headers declare their fields' registry without including it:
+// only the scene-file readers (sceneio, the codecs) bring in JSON, so a
+// change to them rebuilds the sources that read scene files, not the game.
+TEST(PlatformIncludes, OnlyTheSceneFileReadersPullInJson) {
+    const fs::path src = fs::path(LANCAFE_SOURCE_DIR) / "src";
+    std::map<std::string, bool> known;
+    int headers = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (entry.path().extension() != ".h") continue;
+        const std::string header = fs::relative(entry.path(), src).string();
+        const std::string name = entry.path().filename().string();
+        const bool reader = header.rfind("platform/sceneio/", 0) == 0 ||
+                            (name.size() > 7 && name.compare(name.size() - 7, 7, "Codec.h") == 0) ||
+                            header == "platform/ui/NamedEnum.h";
+        if (reader) continue;
+        ++headers;
+        std::set<std::string> open;
+        EXPECT_FALSE(ReachesJson(header, known, open)) << header << " pulls in JSON";
+    }
+    EXPECT_GT(headers, 0);
 }
 
 }  // namespace

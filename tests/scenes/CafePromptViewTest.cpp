@@ -17,6 +17,7 @@
 
 #include <stb_image.h>
 
+#include "support/TestSupport.h"
 #include "CafeScene.h"
 #include "customers/ComputerManagement.h"
 #include "customers/CustomerManager.h"
@@ -167,9 +168,8 @@ TEST(CafePromptViews, EachSpotShowsWhatItsPromptIsAboutBelowThePromptText) {
 
 TEST(CafePromptViews, PicturesFromEverySpotShowTheSceneThere) {
     if (!EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
-    std::string error;
-    std::unique_ptr<Display> display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
-    ASSERT_TRUE(display) << error;
+    std::unique_ptr<Display> display;
+    ASSERT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
     const char* keep = std::getenv("LANCAFE_SCENE_SHOTS");
     for (const View& view : Views()) {
         PromptScene scene(view);
@@ -181,7 +181,7 @@ TEST(CafePromptViews, PicturesFromEverySpotShowTheSceneThere) {
         const std::string file = keep ? "cafe_prompt_" + name + ".png"
                                       : "lancafe_prompt_" + name + "_" + std::to_string(::getpid()) + ".png";
         const std::string path = (folder / file).string();
-        ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+        ASSERT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
         ASSERT_TRUE(pixels) << path;

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/sceneio/Registry.h"
 #include "platform/loop/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/sceneio/SceneLoader.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sceneio/Registry.h"
 #include "customers/Computer.h"
 #include "customers/ComputerManagement.h"
 #include "platform/audio/AudioSource.h"

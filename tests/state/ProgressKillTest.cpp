@@ -54,24 +54,55 @@ private:
     fs::path path_;
 };
 
-// Starts the game on the pad scene with a fresh save; it plays until a
-// little after its last purchase (or for `seconds`) unless killed first.
-pid_t StartGame(const std::string& save, const Start& start, const char* seconds = nullptr) {
-    const std::string scene = std::string(LANCAFE_FIXTURES) + "/scenes/pad_purchases.json";
-    const std::string count = "ComputerCount=" + std::to_string(start.computerCount);
-    // The score goes last: a save holding it holds every --set value.
-    const std::string score = "Score=" + std::to_string(start.score);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // What the game tells of its purchases is of no use here.
-        if (FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
-        execl(LANCAFE_BINARY, LANCAFE_BINARY, "--headless", "--scene", scene.c_str(), "--save", save.c_str(),
-              "--seconds", seconds ? seconds : start.seconds, "--set", "Tutorial=1", "--set", count.c_str(), "--set", score.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+// The game on the pad scene with a fresh save, its progress lines (one a
+// purchase) coming through a pipe. It plays until a little after its last
+// purchase unless killed first.
+class Game {
+public:
+    Game(const std::string& save, const Start& start) {
+        const std::string scene = std::string(LANCAFE_FIXTURES) + "/scenes/pad_purchases.json";
+        const std::string count = "ComputerCount=" + std::to_string(start.computerCount);
+        // The score goes last: a save holding it holds every --set value.
+        const std::string score = "Score=" + std::to_string(start.score);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(LANCAFE_BINARY, LANCAFE_BINARY, "--headless", "--scene", scene.c_str(), "--save", save.c_str(),
+                  "--seconds", start.seconds, "--set", "Tutorial=1", "--set", count.c_str(), "--set",
+                  score.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        lines_ = fdopen(fds[0], "r");
     }
-    return pid;
-}
+    ~Game() {
+        if (pid_ > 0) Kill();
+        if (lines_) std::fclose(lines_);
+    }
+    // Blocks until the game has told of its next purchase; false once it ended.
+    bool NextPurchase() {
+        char line[256];
+        return lines_ && std::fgets(line, sizeof line, lines_) != nullptr;
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Wait();
+    }
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* lines_ = nullptr;
+};
 
 struct Money {
     bool started = false;  // every --set value had been saved
@@ -97,22 +128,34 @@ Money ReadMoney(const std::string& save, const Start& start) {
     return m;
 }
 
-// Wall-clock seconds of a run that is not killed: a whole one, or one that
-// stops after its first frame (the time the game takes to start).
-double RunSeconds(const Start& start, bool whole) {
+using Seconds = std::chrono::duration<double>;
+
+// A whole run that is not killed: it buys every pad and loses nothing. Gives
+// the longest wall-clock wait for a purchase line, the first (the game's
+// start and the first pad's drain) and any later one, so that the kills can
+// be spread over the whole of the wait that follows a purchase.
+struct Pace {
+    double first = 0;
+    double between = 0;
+};
+
+Pace WholeRun(const Start& start) {
     ScratchFolder dir;
-    const auto began = Clock::now();
-    const pid_t pid = StartGame(dir.File("save.db"), start, whole ? nullptr : "0");
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game ran to its end";
-    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    if (whole) {
-        const Money m = ReadMoney(dir.File("save.db"), start);
-        EXPECT_EQ(m.total, start.score) << "a run that was not killed";
-        EXPECT_EQ(m.bought, kPads - start.computerCount);
+    Game game(dir.File("save.db"), start);
+    Pace pace;
+    auto last = Clock::now();
+    for (int line = 0; game.NextPurchase(); ++line) {
+        const auto now = Clock::now();
+        const double wait = Seconds(now - last).count();
+        (line == 0 ? pace.first : pace.between) = std::max(line == 0 ? pace.first : pace.between, wait);
+        last = now;
     }
-    return seconds;
+    const int status = game.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game ran to its end";
+    const Money m = ReadMoney(dir.File("save.db"), start);
+    EXPECT_EQ(m.total, start.score) << "a run that was not killed";
+    EXPECT_EQ(m.bought, kPads - start.computerCount);
+    return pace;
 }
 
 }  // namespace
@@ -125,51 +168,43 @@ TEST(ProgressKill, AKillAtAnyMomentOfADrainOrAPurchaseLosesNoMoney) {
     std::mt19937 random(20261224);
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
-        // The moments of the kills lie between the game's start and the
-        // end of the longest of three whole runs.
-        double full = 0, starting = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            full = std::max(full, RunSeconds(start, true));
-            starting = std::min(starting, RunSeconds(start, false));
+        Pace pace;
+        for (int run = 0; run < 2; ++run) {
+            const Pace p = WholeRun(start);
+            pace.first = std::max(pace.first, p.first);
+            pace.between = std::max(pace.between, p.between);
         }
-        // A machine busy with other work stretches runs and shifts them: a
-        // kill that came too early or too late narrows the window a little
-        // toward the moments that land.
-        double earliest = 0.8 * starting, latest = full;
-        // Kills until enough have landed while the game was buying (a kill
-        // before the game started or after its last purchase shows nothing;
-        // how long a run takes depends on the machine's load).
-        int landed = 0, midPurchase = 0, afterPurchases = 0, kills = 0, early = 0, late = 0;
+        // Each kill waits for a purchase line chosen at random, then for a
+        // random part of the wait that follows it, so the kills fall all over
+        // the drains and the completions however fast the machine runs the
+        // game. One that comes before the save holds the start, or after the
+        // last purchase, shows nothing and is tried again.
+        const int purchases = kPads - start.computerCount;
+        int landed = 0, midPurchase = 0, afterPurchases = 0, kills = 0;
         constexpr int kLanded = 20;
         constexpr int kMostKills = 200;
         for (; landed < kLanded && kills < kMostKills; ++kills) {
             ScratchFolder dir;
             const std::string save = dir.File("save.db");
-            const double after = std::uniform_real_distribution<double>(earliest, latest)(random);
-            const pid_t pid = StartGame(save, start);
-            std::this_thread::sleep_for(std::chrono::duration<double>(after));
-            ::kill(pid, SIGKILL);
-            int status = 0;
-            waitpid(pid, &status, 0);
+            const int after = std::uniform_int_distribution<int>(0, purchases - 1)(random);
+            const double wait = after == 0 ? pace.first : pace.between;
+            const double delay = std::uniform_real_distribution<double>(0.0, wait)(random);
+            Game game(save, start);
+            bool running = true;
+            for (int line = 0; line < after && running; ++line) running = game.NextPurchase();
+            std::this_thread::sleep_for(Seconds(delay));
+            game.Kill();
             const Money m = ReadMoney(save, start);
-            if (!m.started) {
-                ++early;
-                earliest = std::min(earliest + 0.5 * (after - earliest), latest * 0.9);
-                continue;
-            }
-            ASSERT_EQ(m.total, start.score) << "killed " << after * 1000 << " ms in, after " << m.bought
-                                            << " purchase(s)" << (m.midPurchase ? ", mid-purchase" : "");
-            if (m.finished) {
-                ++late;
-                latest = std::max(latest - 0.5 * (latest - after), earliest / 0.9);
-                continue;
-            }
+            if (!m.started) continue;
+            ASSERT_EQ(m.total, start.score) << "killed " << delay * 1000 << " ms after purchase " << after << ", with "
+                                            << m.bought << " bought" << (m.midPurchase ? ", mid-purchase" : "");
+            if (m.finished) continue;
             ++landed;
             midPurchase += m.midPurchase;
             afterPurchases += m.bought > 0;
         }
-        EXPECT_EQ(landed, kLanded) << "of " << kills << " kills (" << early << " before the game started, " << late
-                                   << " after its last purchase, in a whole run of " << full * 1000 << " ms); "
-                                   << midPurchase << " mid-purchase, " << afterPurchases << " after a purchase";
+        EXPECT_EQ(landed, kLanded) << "of " << kills << " kills; " << midPurchase << " mid-purchase, "
+                                   << afterPurchases << " after a purchase";
+        EXPECT_GT(midPurchase, 0) << "some kills fell in the middle of a drain";
     }
 }

@@ -15,6 +15,14 @@ namespace lc::test {
 inline std::atomic<long> gAllocations{0};
 }  // namespace lc::test
 
+// These operators pair operator new with malloc and operator delete with
+// free; GCC, seeing both once they are inlined into their callers, takes
+// the pair for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++lc::test::gAllocations;
     return std::malloc(n ? n : 1);
@@ -31,3 +39,6 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

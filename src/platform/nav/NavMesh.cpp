@@ -9,23 +9,20 @@ constexpr int kQueryNodes = 4096;
 constexpr int kMaxStraightPoints = 256;
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMesh::FromData(unsigned char* data, int size, std::string& error) {
+std::unique_ptr<NavMesh> NavMesh::FromData(unsigned char* data, int size) {
     std::unique_ptr<NavMesh> out(new NavMesh());
     out->mesh_ = dtAllocNavMesh();
     out->query_ = dtAllocNavMeshQuery();
     if (!out->mesh_ || !out->query_) {
         dtFree(data);
-        error = "out of memory for the navigation mesh";
-        return nullptr;
+        throw NavMeshError("out of memory for the navigation mesh");
     }
     if (dtStatusFailed(out->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        error = "Detour rejected the navigation mesh data";
-        return nullptr;
+        throw NavMeshError("Detour rejected the navigation mesh data");
     }
     if (dtStatusFailed(out->query_->init(out->mesh_, kQueryNodes))) {
-        error = "could not set up navigation queries";
-        return nullptr;
+        throw NavMeshError("could not set up navigation queries");
     }
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(out->mesh_)->getTile(0);
     if (tile && tile->header) {

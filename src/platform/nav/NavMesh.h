@@ -5,17 +5,24 @@
 #include <DetourNavMeshQuery.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/scene/Math.h"
 
 namespace lc {
 
+// The navigation mesh could not be built; the message says which step failed.
+class NavMeshError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class NavMesh {
 public:
-    // Takes the tile data made by dtCreateNavMeshData; nullptr (and `error`)
+    // Takes the tile data made by dtCreateNavMeshData; throws NavMeshError
     // when Detour refuses it.
-    static std::unique_ptr<NavMesh> FromData(unsigned char* data, int size, std::string& error);
+    static std::unique_ptr<NavMesh> FromData(unsigned char* data, int size);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;

@@ -193,8 +193,7 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, 
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const std::vector<Box>& floors,
-                                               const std::vector<Box>& obstacles, std::string& error) {
-    error.clear();
+                                               const std::vector<Box>& obstacles) {
     if (floors.empty()) return nullptr;
 
     Bounds bounds;
@@ -223,8 +222,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
 
     HeightfieldPtr hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, width, height, bmin, bmax, cs, ch)) {
-        error = "out of memory for the floor's height samples";
-        return nullptr;
+        throw NavMeshError("out of memory for the floor's height samples");
     }
 
     std::vector<float> verts;
@@ -234,14 +232,12 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
     for (const Box& b : floors) AddBoxTriangles(b, minUpNormal, verts, tris, areas);
     if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
                               static_cast<int>(areas.size()), *hf, walkableClimb)) {
-        error = "could not sample the floor";
-        return nullptr;
+        throw NavMeshError("could not sample the floor");
     }
     // After the floors: where an obstacle's column meets a floor, its top wins.
     for (const Box& b : obstacles)
         if (!AddSolidBox(ctx, *hf, b, walkableClimb)) {
-            error = "out of memory while carving obstacles";
-            return nullptr;
+            throw NavMeshError("out of memory while carving obstacles");
         }
 
     rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *hf);
@@ -250,35 +246,29 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
 
     CompactPtr chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *hf, *chf)) {
-        error = "could not build the compact floor samples";
-        return nullptr;
+        throw NavMeshError("could not build the compact floor samples");
     }
     hf.reset();
     if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, minRegionArea, mergeRegionArea)) {
-        error = "could not divide the floor into regions";
-        return nullptr;
+        throw NavMeshError("could not divide the floor into regions");
     }
     // Outlines within 0.8 of a cell of the carved floor: coarser ones cut
     // corners, letting agents brush walls by a good part of their radius.
     ContoursPtr cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, 0.8f, maxEdgeLen, *cset)) {
-        error = "could not trace the floor's outlines";
-        return nullptr;
+        throw NavMeshError("could not trace the floor's outlines");
     }
     PolyMeshPtr pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kVertsPerPoly, *pmesh)) {
-        error = "could not build the floor's polygons";
-        return nullptr;
+        throw NavMeshError("could not build the floor's polygons");
     }
     if (pmesh->npolys == 0) {
-        error = "no walkable floor is left once obstacles and the agent radius are carved out";
-        return nullptr;
+        throw NavMeshError("no walkable floor is left once obstacles and the agent radius are carved out");
     }
     DetailPtr dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * 6.0f, ch, *dmesh)) {
-        error = "could not build the floor's height detail";
-        return nullptr;
+        throw NavMeshError("could not build the floor's height detail");
     }
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
@@ -307,10 +297,9 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "Detour could not pack the navigation mesh";
-        return nullptr;
+        throw NavMeshError("Detour could not pack the navigation mesh");
     }
-    return NavMesh::FromData(data, size, error);
+    return NavMesh::FromData(data, size);
 }
 
 }  // namespace lc

@@ -23,10 +23,11 @@ public:
     };
 
     // The mesh over the top faces of `floors`, less what `obstacles` cover,
-    // kept the agent radius away from both. nullptr when nothing is walkable;
-    // `error` then says why (empty when there was simply no floor).
+    // kept the agent radius away from both; nullptr when there is no floor.
+    // Throws NavMeshError when the floor leaves nothing walkable or a step
+    // of the build fails.
     static std::unique_ptr<NavMesh> Build(const NavBuildSettings& settings, const std::vector<Box>& floors,
-                                          const std::vector<Box>& obstacles, std::string& error);
+                                          const std::vector<Box>& obstacles);
 };
 
 }  // namespace lc

@@ -147,9 +147,13 @@ void NavSystem::Build() {
     bodiless_.reset();
     mesh_.reset();
 
-    std::string error;
-    mesh_ = NavMeshBuilder::Build(settings_, floors, obstacles, error);
-    if (!error.empty()) spdlog::error("navigation: {}", error);
+    // A scene whose floor leaves no room to walk is a content problem: said
+    // once per rebuild, and the agents stand still.
+    try {
+        mesh_ = NavMeshBuilder::Build(settings_, floors, obstacles);
+    } catch (const NavMeshError& e) {
+        spdlog::error("navigation: {}", e.what());
+    }
     if (mesh_) {
         solid_ = std::make_unique<NavCrowd>(*mesh_, false, kSolidCapacity);
         bodiless_ = std::make_unique<NavCrowd>(*mesh_, true, kBodilessCapacity);

@@ -373,9 +373,25 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
     return false;
 }
 
+namespace {
+
+// Nothing of the collider changed since it was last synced: the common case,
+// looked at before anything is copied.
+bool Unchanged(const ColliderSlot& s) {
+    return !s.moved && s.owner->transform.version() == s.poseVersion && s.collider->ShapeFor(s.pose.scale) == s.geometry;
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncColliders() {
     const Transform::ReadPass pass;
-    for (std::size_t i = 0; i < activeColliders_.size(); ++i) SyncCollider(*activeColliders_[i]);
+    for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
+        ColliderSlot& s = *activeColliders_[i];
+        if (!Unchanged(s))
+            SyncCollider(s);
+        else if (s.object.getActivationState() == ACTIVE_TAG)
+            s.object.forceActivationState(ISLAND_SLEEPING);
+    }
     queryPosesFresh_ = true;
 }
 

@@ -118,7 +118,8 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     ColliderSlot& s = *slot;
     const bool still = std::fabs(displacement.y) < kMinMove &&
                        btVector3(displacement.x, 0, displacement.z).length() < kMinMove;
-    if (still && s.restingLayout == layoutChanges_ && s.restingVersion == s.owner->transform.version()) {
+    if (still && s.restingLayout == layoutChanges_ && s.restingVersion == s.owner->transform.version() &&
+        s.restingSkin == cc.skinWidth) {
         s.changedAfter = collections_;
         s.moved = true;
         return flags;
@@ -209,6 +210,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     const bool rested = still && stayed && layoutChanges_ == layoutBefore;
     s.restingLayout = rested ? layoutChanges_ : 0;
     s.restingVersion = rested ? s.poseVersion : 0;
+    s.restingSkin = cc.skinWidth;
     return flags;
 }
 

@@ -5,9 +5,11 @@
 // code can place screen coins over world points.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Camera : public Component {
 public:

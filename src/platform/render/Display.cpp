@@ -6,8 +6,6 @@ namespace lc {
 
 Display::~Display() = default;
 
-std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
-    return SdlDisplay::Create(options, error);
-}
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options) { return SdlDisplay::Create(options); }
 
 }  // namespace lc

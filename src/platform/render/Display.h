@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderError.h"
 #include "platform/scene/Math.h"
 
 namespace lc {
@@ -22,16 +23,16 @@ struct DisplayOptions {
 
 class Display {  // one per process
 public:
-    // nullptr and a one-line error when no display can be opened.
-    static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
+    // Throws DisplayError when no display can be opened.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options);
     virtual ~Display();
 
     // Feeds keys and the pointer; false once the player asked to quit.
     virtual bool PumpEvents(InputService& input) = 0;
     // Draws the world's scene and interface and presents the frame.
     virtual void Render(World& world) = 0;
-    // Writes the last rendered frame as a PNG.
-    virtual bool SaveScreenshot(const std::string& pngPath, std::string& error) = 0;
+    // Writes the last rendered frame as a PNG; throws ScreenshotError.
+    virtual void SaveScreenshot(const std::string& pngPath) = 0;
     // Size of the drawn picture in pixels.
     virtual Vec2 drawableSize() const = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/DoorSwing.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include <algorithm>
 
 namespace lc {

@@ -1,5 +1,7 @@
 #include "platform/render/Light.h"
 
+#include "platform/sceneio/Registry.h"
+
 namespace lc {
 
 void Light::Describe(Fields<Light>& f) {

@@ -4,10 +4,13 @@
 // first active light is used; without one the renderer uses a soft light
 // from above and behind the camera.
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Light : public Component {
 public:

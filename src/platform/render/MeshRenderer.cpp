@@ -1,8 +1,16 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/ui/NamedEnum.h"
 
 namespace lc {
+
+template <>
+struct FieldCodec<PrimitiveType> {
+    static constexpr bool kHoldsRefs = false;
+    static void Read(const nlohmann::json& j, PrimitiveType& out, LoadContext& ctx);
+};
 
 namespace {
 constexpr EnumName<PrimitiveType> kPrimitives[] = {

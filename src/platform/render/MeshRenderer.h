@@ -5,18 +5,14 @@
 // 1 x 1 facing -Z; all centred on the object.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
 
+template <class T>
+class Fields;
+
 enum class PrimitiveType { Box, Cylinder, Sphere, Capsule, Plane, Quad };
 inline constexpr int kPrimitiveTypeCount = 6;
-
-template <>
-struct FieldCodec<PrimitiveType> {
-    static constexpr bool kHoldsRefs = false;
-    static void Read(const nlohmann::json& j, PrimitiveType& out, LoadContext& ctx);
-};
 
 class MeshRenderer : public Component {
 public:

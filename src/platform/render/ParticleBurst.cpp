@@ -1,5 +1,8 @@
 #include "platform/render/ParticleBurst.h"
 
+#include "platform/sceneio/Registry.h"
+#include "platform/ui/SpriteCodec.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -6,10 +6,12 @@
 // every time and needs no per-frame work.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 #include "platform/ui/Sprite.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class ParticleBurst : public Component {
 public:

@@ -5,9 +5,8 @@
 
 namespace lc {
 
-// Writes RGBA pixels (top row first) as a PNG file; false with a one-line
-// reason when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string& error);
+// Writes RGBA pixels (top row first) as a PNG file; throws ScreenshotError
+// with a one-line reason when the file cannot be written.
+void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace lc

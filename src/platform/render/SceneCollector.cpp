@@ -16,6 +16,7 @@
 namespace lc {
 
 void SceneCollector::Collect(Scene& scene, const Camera* camera, double gameSeconds, float realSeconds) {
+    const Scene::WalkGuard walking(scene);
     gameSeconds_ = gameSeconds;
     realSeconds_ = realSeconds;
     for (std::size_t k = 0; k < meshes_.size(); ++k) {

@@ -27,11 +27,8 @@ std::string NoDisplay(const std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options, std::string& error) {
-    if (gDisplayOpen) {
-        error = "a display is already open; there is one per process";
-        return nullptr;
-    }
+std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options) {
+    if (gDisplayOpen) throw DisplayError("a display is already open; there is one per process");
     const bool offscreen = options.mode == DisplayMode::Offscreen;
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -41,14 +38,12 @@ std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options, std::
 
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = NoDisplay(SDL_GetError());
-        return nullptr;
+        throw DisplayError(NoDisplay(SDL_GetError()));
     }
     d->videoStarted_ = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
-        error = NoDisplay("no window system, only SDL's " + driver + " driver");
-        return nullptr;
+        throw DisplayError(NoDisplay("no window system, only SDL's " + driver + " driver"));
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -61,13 +56,11 @@ std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options, std::
     const int h = options.height > 0 ? options.height : 960;
     d->window_ = SDL_CreateWindow("LAN Cafe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
     if (!d->window_) {
-        error = NoDisplay(SDL_GetError());
-        return nullptr;
+        throw DisplayError(NoDisplay(SDL_GetError()));
     }
     d->context_ = SDL_GL_CreateContext(d->window_);
     if (!d->context_) {
-        error = NoDisplay(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
-        return nullptr;
+        throw DisplayError(NoDisplay(std::string("no OpenGL 3.3 context: ") + SDL_GetError()));
     }
     SDL_GL_MakeCurrent(d->window_, d->context_);
     d->input_ = std::make_unique<SdlInput>(d->window_);
@@ -78,7 +71,7 @@ std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options, std::
     int doubleBuffered = 1;
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
     d->renderer_->SetDirect(offscreen && doubleBuffered == 0);
-    if (!d->renderer_->Init(TextAtlas::kDefaultFont, error)) return nullptr;
+    if (std::string why; !d->renderer_->Init(TextAtlas::kDefaultFont, why)) throw DisplayError(why);
     gDisplayOpen = true;
     d->registered_ = true;
     return d;
@@ -110,14 +103,12 @@ void SdlDisplay::Render(World& world) {
     SDL_GL_SwapWindow(window_);
 }
 
-bool SdlDisplay::SaveScreenshot(const std::string& path, std::string& error) {
+void SdlDisplay::SaveScreenshot(const std::string& path) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    if (!renderer_->ReadLastFrame(rgba, w, h)) {
-        error = "no frame has been rendered yet, so there is no screenshot for " + path;
-        return false;
-    }
-    return WritePng(path, w, h, rgba, error);
+    if (!renderer_->ReadLastFrame(rgba, w, h))
+        throw ScreenshotError("no frame has been rendered yet, so there is no screenshot for " + path);
+    WritePng(path, w, h, rgba);
 }
 
 const FrameStats& SdlDisplay::frameStats() const { return renderer_->stats(); }

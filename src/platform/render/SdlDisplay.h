@@ -16,12 +16,12 @@ namespace lc {
 
 class SdlDisplay final : public Display {
 public:
-    static std::unique_ptr<Display> Create(const DisplayOptions& options, std::string& error);
+    static std::unique_ptr<Display> Create(const DisplayOptions& options);
     ~SdlDisplay() override;
 
     bool PumpEvents(InputService& input) override;
     void Render(World& world) override;
-    bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
+    void SaveScreenshot(const std::string& pngPath) override;
     Vec2 drawableSize() const override;
 
     // Counts of the last frame (draw calls, primitives), for benchmarks.

@@ -1,5 +1,8 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/sceneio/Registry.h"
+#include "platform/ui/SpriteCodec.h"
+
 namespace lc {
 
 void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {

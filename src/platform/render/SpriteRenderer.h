@@ -4,10 +4,12 @@
 // turned to the camera with `faceCamera`.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 #include "platform/ui/Sprite.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class SpriteRenderer : public Component {
 public:

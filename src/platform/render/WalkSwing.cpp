@@ -1,5 +1,7 @@
 #include "platform/render/WalkSwing.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include <algorithm>
 #include <cmath>
 

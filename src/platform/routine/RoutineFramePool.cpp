@@ -10,8 +10,23 @@ std::array<RoutineFramePool::FreeFrame*, RoutineFramePool::kClasses>& RoutineFra
     return lists;
 }
 
+// Under AddressSanitizer every frame comes from the system allocator, so
+// that a routine touching a frame that has ended is caught, not hidden by a
+// reused one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
 void* RoutineFramePool::Take(std::size_t bytes) {
-    if (bytes == 0 || bytes > kLargestKept) return ::operator new(bytes);
+    if (!kPooled || bytes == 0 || bytes > kLargestKept) return ::operator new(bytes);
     FreeFrame*& head = Lists()[ClassOf(bytes)];
     if (FreeFrame* f = head) {
         head = f->next;
@@ -22,7 +37,7 @@ void* RoutineFramePool::Take(std::size_t bytes) {
 
 void RoutineFramePool::Give(void* frame, std::size_t bytes) noexcept {
     if (!frame) return;
-    if (bytes == 0 || bytes > kLargestKept) {
+    if (!kPooled || bytes == 0 || bytes > kLargestKept) {
         ::operator delete(frame);
         return;
     }

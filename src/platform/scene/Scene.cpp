@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Assert.h"
 #include "platform/scene/ComponentType.h"
 
 namespace lc {
@@ -13,14 +14,20 @@ Scene::Scene(World& world, SceneObserver& observer) : world_(world), observer_(o
 }
 
 Scene::~Scene() {
-    // Components may hold references into one another; drop them without hooks.
     tearingDown_ = true;
+    // What the systems keep of an object (its routines, whose frames may
+    // still point at its components; its bodies, its agents) goes first,
+    // while every component still lives.
+    for (auto& s : slots_)
+        if (s.object) observer_.ObjectDestroyed(*s.object);
+    // Components may hold references into one another; drop them without hooks.
     for (auto& s : slots_)
         if (s.object) s.object->components_.clear();
     slots_.clear();
 }
 
 GameObject& Scene::NewObject(std::string name, GameObject* parent) {
+    LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -86,6 +93,7 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CopyMap& 
 }
 
 GameObject& Scene::CopyHeld(const GameObject& original, GameObject* parent) {
+    LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
     ++suspended_;
     CopyMap map;
     std::vector<std::pair<Component*, const Component*>> comps;
@@ -183,6 +191,7 @@ void Scene::OnEnabledChanged(Component& c) {
 }
 
 void Scene::OnActiveChanged(GameObject& root) {
+    LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
     // Recompute the subtree first, then call hooks in scene order.
     struct Walk {
         static void Flags(GameObject& o, bool parentActive, std::vector<GameObject*>& on,
@@ -206,6 +215,7 @@ std::vector<GameObject*>& Scene::SiblingsOf(GameObject* parent) {
 }
 
 void Scene::Reparent(GameObject& o, GameObject* newParent) {
+    LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
     auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
     from.erase(std::find(from.begin(), from.end(), &o));
     o.parent_ = newParent;

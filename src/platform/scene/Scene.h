@@ -78,6 +78,23 @@ public:
     const std::vector<Component*>& lateUpdateList() const { return lateUpdates_; }
     const std::vector<Component*>& fixedUpdateList() const { return fixedUpdates_; }
 
+    // Held while a walk over the tree runs (drawing, the interface, the
+    // state dump): creating, copying, parenting or showing and hiding an
+    // object then is a programmer's error, since the walk's lists would
+    // change under it. Queue the edit (Destroy already waits for the frame's
+    // end) or make it before the walk.
+    class WalkGuard {
+    public:
+        explicit WalkGuard(const Scene& scene) : scene_(scene) { ++scene_.walking_; }
+        ~WalkGuard() { --scene_.walking_; }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+
+    private:
+        const Scene& scene_;
+    };
+    bool walking() const { return walking_ > 0; }
+
     // Called by GameObject and Component.
     void OnAttached(Component& c);
     void OnActiveChanged(GameObject& o);
@@ -116,6 +133,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::size_t liveObjects_ = 0;
     int suspended_ = 0;
+    mutable int walking_ = 0;
     bool tearingDown_ = false;
 };
 

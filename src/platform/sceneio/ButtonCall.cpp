@@ -1,5 +1,7 @@
 #include "platform/sceneio/ButtonCall.h"
 
+#include "platform/sceneio/ButtonCallCodec.h"
+
 namespace lc {
 
 bool ButtonCall::Invoke() const {

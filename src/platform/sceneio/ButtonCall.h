@@ -4,9 +4,14 @@
 //    "operation": "BuyCashier", "argument": 500}
 // The target, the component type, the operation and the argument's type are
 // all checked when the scene loads.
-#include "platform/sceneio/Registry.h"
+#include "platform/scene/Ref.h"
+#include "platform/sceneio/OpArg.h"
 
 namespace lc {
+
+class GameObject;
+struct TypeInfo;
+struct OperationInfo;
 
 struct ButtonCall {
     Ref<GameObject> target;
@@ -17,15 +22,6 @@ struct ButtonCall {
     // Calls the operation on the target's component; false when the target
     // is gone or no longer has that component.
     bool Invoke() const;
-};
-
-template <>
-struct FieldCodec<ButtonCall> {
-    static constexpr bool kHoldsRefs = true;
-    static void Read(const nlohmann::json& j, ButtonCall& out, LoadContext& ctx);
-    static void Remap(ButtonCall& copy, const ButtonCall& original, const CopyMap& map) {
-        FieldCodec<Ref<GameObject>>::Remap(copy.target, original.target, map);
-    }
 };
 
 }  // namespace lc

@@ -22,11 +22,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/sceneio/FieldCodec.h"
+#include "platform/sceneio/OpArg.h"
 
 namespace lc {
 
-// The argument an interface button passes to its operation.
-using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
 enum class ArgKind { None, Int, Float, Bool, String };
 const char* ArgKindName(ArgKind k);
 

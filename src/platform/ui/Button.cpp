@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/loop/World.h"
+#include "platform/sceneio/ButtonCallCodec.h"
+#include "platform/sceneio/Registry.h"
 #include "platform/ui/TapHandler.h"
 
 namespace lc {

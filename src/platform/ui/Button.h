@@ -8,9 +8,11 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/ButtonCall.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Button : public Component {
 public:

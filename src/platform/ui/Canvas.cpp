@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include <algorithm>
 #include <cmath>
 

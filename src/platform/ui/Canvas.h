@@ -5,9 +5,11 @@
 // resolution and scaled to the real screen.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class Canvas : public Component {
 public:

@@ -1,10 +1,19 @@
 #include "platform/ui/Image.h"
 
+#include "platform/sceneio/Registry.h"
+#include "platform/ui/SpriteCodec.h"
+
 #include <algorithm>
 
 #include "platform/ui/NamedEnum.h"
 
 namespace lc {
+
+template <>
+struct FieldCodec<FillMethod> {
+    static constexpr bool kHoldsRefs = false;
+    static void Read(const nlohmann::json& j, FillMethod& out, LoadContext& ctx);
+};
 
 namespace {
 constexpr EnumName<FillMethod> kFillMethods[] = {

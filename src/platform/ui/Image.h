@@ -5,18 +5,14 @@
 // radial fill sweeps clockwise from twelve o'clock (a timer).
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 #include "platform/ui/Sprite.h"
 
 namespace lc {
 
-enum class FillMethod { Horizontal, Vertical, Radial };
+template <class T>
+class Fields;
 
-template <>
-struct FieldCodec<FillMethod> {
-    static constexpr bool kHoldsRefs = false;
-    static void Read(const nlohmann::json& j, FillMethod& out, LoadContext& ctx);
-};
+enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image : public Component {
 public:

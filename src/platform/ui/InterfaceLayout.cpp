@@ -24,8 +24,8 @@ void InterfaceLayout::Refresh() {
             for (GameObject* child : o.children()) Canvases(layout, *child);
         }
     };
-    const std::vector<GameObject*> roots = world_.scene().roots();
-    for (GameObject* root : roots) Walk::Canvases(*this, *root);
+    const Scene::WalkGuard walking(world_.scene());
+    for (GameObject* root : world_.scene().roots()) Walk::Canvases(*this, *root);
 }
 
 void InterfaceLayout::LayoutCanvas(Canvas& canvas) {

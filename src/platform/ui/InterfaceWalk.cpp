@@ -23,6 +23,7 @@ bool InterfaceItem::BlocksTaps() const {
 }
 
 void InterfaceWalk::Collect(Scene& scene, const Screen& screen) {
+    const Scene::WalkGuard walking(scene);
     canvases_.clear();
     items_.clear();
     for (GameObject* root : scene.roots()) FindCanvases(*root, Mat4(1.0f));

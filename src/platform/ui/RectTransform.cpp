@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/loop/World.h"
 #include "platform/ui/InterfaceLayout.h"
 

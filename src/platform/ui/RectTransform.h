@@ -12,9 +12,11 @@
 // its fields and then calls Place().
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
+
+template <class T>
+class Fields;
 
 class RectTransform : public Component {
 public:

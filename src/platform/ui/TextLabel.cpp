@@ -1,8 +1,16 @@
 #include "platform/ui/TextLabel.h"
 
+#include "platform/sceneio/Registry.h"
+
 #include "platform/ui/NamedEnum.h"
 
 namespace lc {
+
+template <>
+struct FieldCodec<TextAlignment> {
+    static constexpr bool kHoldsRefs = false;
+    static void Read(const nlohmann::json& j, TextAlignment& out, LoadContext& ctx);
+};
 
 namespace {
 constexpr EnumName<TextAlignment> kAlignments[] = {

@@ -9,17 +9,13 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "platform/sceneio/Registry.h"
 
 namespace lc {
 
-enum class TextAlignment { Left, Center, Right };
+template <class T>
+class Fields;
 
-template <>
-struct FieldCodec<TextAlignment> {
-    static constexpr bool kHoldsRefs = false;
-    static void Read(const nlohmann::json& j, TextAlignment& out, LoadContext& ctx);
-};
+enum class TextAlignment { Left, Center, Right };
 
 class TextLabel : public Component {
 public:

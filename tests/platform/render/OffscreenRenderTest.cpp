@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "support/TestSupport.h"
 #include "RenderTestSupport.h"
 #include "platform/input/InputService.h"
 #include "platform/loop/World.h"
@@ -28,9 +29,7 @@ class OffscreenRender : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
-        std::string error;
-        display = Display::Open({DisplayMode::Offscreen, 540, 960}, error);
-        ASSERT_TRUE(display) << error;
+        ASSERT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
         GameObject& cam = world.scene().CreateObject("Main Camera");
         cam.tag = "MainCamera";
         cam.transform.localPosition = Vec3(0, 6, -10);
@@ -58,8 +57,7 @@ protected:
     test::Picture Shoot(const std::string& stem) {
         display->Render(world);
         const std::string path = test::TempPng(stem);
-        std::string error;
-        EXPECT_TRUE(display->SaveScreenshot(path, error)) << error;
+        EXPECT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
         test::Picture pic;
         EXPECT_TRUE(test::ReadPng(path, pic)) << path;
         std::remove(path.c_str());
@@ -107,8 +105,7 @@ TEST_F(OffscreenRender, EveryPrimitiveKindIsDrawn) {
         mr.color = kRed;
         display->Render(w);
         const std::string path = test::TempPng("kind");
-        std::string error;
-        ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+        ASSERT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
         test::Picture pic;
         ASSERT_TRUE(test::ReadPng(path, pic));
         std::remove(path.c_str());
@@ -200,22 +197,19 @@ TEST_F(OffscreenRender, TextLabelsDrawTheirGlyphs) {
 }
 
 TEST_F(OffscreenRender, ScreenshotNeedsAFrameAndAWritablePath) {
-    std::string error;
-    EXPECT_FALSE(display->SaveScreenshot(test::TempPng("early"), error));
+    std::string error = test::ErrorOf([&] { display->SaveScreenshot(test::TempPng("early")); });
     EXPECT_NE(error.find("no frame"), std::string::npos) << error;
     display->Render(world);
-    error.clear();
-    EXPECT_FALSE(display->SaveScreenshot("/nonexistent-folder/shot.png", error));
+    error = test::ErrorOf([&] { display->SaveScreenshot("/nonexistent-folder/shot.png"); });
     EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
 }
 
 TEST_F(OffscreenRender, OnlyOneDisplayAtATime) {
-    std::string error;
-    EXPECT_EQ(Display::Open({DisplayMode::Offscreen, 100, 100}, error), nullptr);
+    const std::string error = test::ErrorOf([] { Display::Open({DisplayMode::Offscreen, 100, 100}); });
     EXPECT_NE(error.find("already open"), std::string::npos) << error;
     display.reset();
-    auto again = Display::Open({DisplayMode::Offscreen, 320, 480}, error);
-    ASSERT_TRUE(again) << error;
+    std::unique_ptr<Display> again;
+    ASSERT_EQ(test::ErrorOf([&] { again = Display::Open({DisplayMode::Offscreen, 320, 480}); }), "");
     EXPECT_EQ(again->drawableSize(), Vec2(320, 480));
 }
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "support/TestSupport.h"
 #include "RenderTestSupport.h"
 #include "support/XServer.h"
 #include "platform/input/InputService.h"
@@ -51,8 +52,7 @@ protected:
         ASSERT_TRUE(server.Start(xvfb, error)) << error;
         ::setenv("DISPLAY", server.display().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
-        display = Display::Open({DisplayMode::Window, 540, 960}, error);
-        ASSERT_TRUE(display) << error;
+        ASSERT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Window, 540, 960}); }), "");
         counter = &world.scene().CreateObject("GameManager").AddComponent<Till>();
         GameObject& canvas = world.scene().CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
@@ -160,8 +160,7 @@ TEST_F(RealWindow, KeysArriveByTheirNames) {
 
 TEST_F(RealWindow, ScreenshotOfTheWindowShowsTheButton) {
     const std::string path = test::TempPng("window");
-    std::string error;
-    ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+    ASSERT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
     test::Picture pic;
     ASSERT_TRUE(test::ReadPng(path, pic));
     std::remove(path.c_str());
@@ -187,8 +186,7 @@ namespace {
 TEST(NoWindowSystem, OpeningAWindowFailsWithOneLineNamingTheWayOut) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    std::string error;
-    EXPECT_EQ(Display::Open({DisplayMode::Window, 540, 960}, error), nullptr);
+    const std::string error = test::ErrorOf([] { Display::Open({DisplayMode::Window, 540, 960}); });
     EXPECT_NE(error.find("no display could be opened"), std::string::npos) << error;
     EXPECT_NE(error.find("--offscreen"), std::string::npos) << error;
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;

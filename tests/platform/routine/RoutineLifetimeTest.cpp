@@ -188,3 +188,50 @@ TEST(RoutineLifetime, WorldTeardownFreesWaitingFrames) {
     }
     EXPECT_EQ(FrameAlive::count, 0);
 }
+
+namespace {
+
+// A routine whose frame keeps a reference into its component, as a guard
+// that lowers a flag of the component when the routine ends.
+struct FlagKeeper : Component {
+    bool running = false;
+    bool* componentGone = nullptr;
+    bool* endedAfterTheComponent = nullptr;
+    ~FlagKeeper() override { *componentGone = true; }
+    // Reads the outside flags through its own copies: the component may be
+    // gone when it ends, which is the fault this looks for.
+    struct Raised {
+        FlagKeeper& owner;
+        bool* gone;
+        bool* endedAfter;
+        explicit Raised(FlagKeeper& o) : owner(o), gone(o.componentGone), endedAfter(o.endedAfterTheComponent) {
+            owner.running = true;
+        }
+        ~Raised() {
+            *endedAfter = *gone;
+            if (!*gone) owner.running = false;
+        }
+    };
+    Routine Hold() {
+        Raised raised(*this);
+        co_await Wait(60.0f);
+    }
+};
+
+}  // namespace
+
+TEST(RoutineLifetime, AWorldClosingMidRoutineEndsTheRoutineBeforeItsComponent) {
+    bool componentGone = false;
+    bool endedAfterTheComponent = true;
+    {
+        World w;
+        auto& keeper = w.scene().CreateObject("Keeper").AddComponent<FlagKeeper>();
+        keeper.componentGone = &componentGone;
+        keeper.endedAfterTheComponent = &endedAfterTheComponent;
+        StartRoutine(keeper, keeper.Hold());
+        w.RunFrames(2);
+        ASSERT_TRUE(keeper.running);
+    }
+    EXPECT_TRUE(componentGone);
+    EXPECT_FALSE(endedAfterTheComponent) << "the routine's frame outlived the component it points into";
+}

@@ -266,6 +266,27 @@ TEST(Scene, AnEmptyRefUsedStopsABuildWithAsserts) {
 #endif
 }
 
+TEST(Scene, TheTreeIsNotEditedInTheMiddleOfAWalkOverIt) {
+#if defined(LANCAFE_ASSERTS)
+    World w;
+    GameObject& parent = w.scene().CreateObject("Parent");
+    GameObject& child = w.scene().CreateObject("Child", &parent);
+    GameObject& other = w.scene().CreateObject("Other");
+    {
+        const Scene::WalkGuard walking(w.scene());
+        EXPECT_DEATH(child.SetActive(false), "in the middle of a walk");
+        EXPECT_DEATH(other.SetParent(&parent), "in the middle of a walk");
+        EXPECT_DEATH(w.scene().Instantiate(parent), "in the middle of a walk");
+        EXPECT_DEATH(w.scene().CreateObject("New", &parent), "in the middle of a walk");
+        w.scene().Destroy(other);  // waits for the end of the frame: allowed
+    }
+    child.SetActive(false);  // the walk is over
+    EXPECT_FALSE(child.activeInHierarchy());
+#else
+    GTEST_SKIP() << "asserts are off in this build";
+#endif
+}
+
 TEST(Scene, EulerRoundTripAndForward) {
     const std::vector<Vec3> cases = {{0, 0, 0}, {0, 90, 0}, {30, 45, 10}, {350, 10, 0}, {0, 270, 0}};
     for (const Vec3& e : cases) {

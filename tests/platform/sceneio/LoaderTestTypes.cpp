@@ -1,3 +1,4 @@
+#include "platform/sceneio/ButtonCallCodec.h"
 #include "LoaderTestTypes.h"
 
 namespace lc::test {
