@@ -7,6 +7,16 @@
 
 namespace lc {
 
+void CopyMap::Seal() {
+    std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+GameObject* CopyMap::Find(const GameObject* from) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), from,
+                               [](const auto& pair, const GameObject* key) { return pair.first < key; });
+    return it != pairs_.end() && it->first == from ? it->second : nullptr;
+}
+
 Scene::Scene(World& world, SceneObserver& observer) : world_(world), observer_(observer) {
     updates_.reserve(256);
     lateUpdates_.reserve(64);
@@ -68,10 +78,11 @@ GameObject& Scene::CreateTemplate(std::string name) {
     return o;
 }
 
-GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CopyMap& map,
-                            std::vector<std::pair<Component*, const Component*>>& comps) {
-    GameObject& o = NewObject(src.name, parent);
-    map.Add(&src, &o);
+GameObject& Scene::CopyTree(const GameObject& src, std::string name, GameObject* parent) {
+    GameObject& o = NewObject(std::move(name), parent);
+    copyMap_.Add(&src, &o);
+    o.components_.reserve(src.components_.size());
+    o.children_.reserve(src.children_.size());
     o.tag = src.tag;
     o.activeSelf_ = src.activeSelf_;
     o.RefreshActive(parent ? parent->activeInHierarchy_ : true);
@@ -85,23 +96,30 @@ GameObject& Scene::CopyTree(const GameObject& src, GameObject* parent, CopyMap& 
         copy->clone_ = c->clone_;
         copy->hooks_ = c->hooks_;
         copy->startOrder_ = c->startOrder_;
-        comps.emplace_back(copy.get(), c.get());
+        copiedComponents_.emplace_back(copy.get(), c.get());
         o.Attach(std::move(copy));
     }
-    for (GameObject* child : src.children_) CopyTree(*child, &o, map, comps);
+    for (GameObject* child : src.children_) CopyTree(*child, child->name, &o);
     return o;
 }
 
 GameObject& Scene::CopyHeld(const GameObject& original, GameObject* parent) {
     LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
+    LC_ASSERT(!copying_, "a template copied while another is being copied");
+    copying_ = true;
     ++suspended_;
-    CopyMap map;
-    std::vector<std::pair<Component*, const Component*>> comps;
-    GameObject& copy = CopyTree(original, parent, map, comps);
-    copy.name += "(Clone)";
-    for (auto& [to, from] : comps)
-        if (to->type_) to->type_->Remap(*to, *from, map);
+    copyMap_.Clear();
+    copiedComponents_.clear();
+    std::string name;
+    name.reserve(original.name.size() + 7);
+    name.append(original.name).append("(Clone)");
+    GameObject& copy = CopyTree(original, std::move(name), parent);
+    copyMap_.Seal();
+    for (auto& [to, from] : copiedComponents_)
+        if (to->type_) to->type_->Remap(*to, *from, copyMap_);
+    copiedComponents_.clear();
     --suspended_;
+    copying_ = false;
     return copy;
 }
 
@@ -202,12 +220,18 @@ void Scene::OnActiveChanged(GameObject& root) {
             for (GameObject* c : o.children_) Flags(*c, o.activeInHierarchy_, on, off);
         }
     };
-    std::vector<GameObject*> on, off;
-    Walk::Flags(root, root.parent_ ? root.parent_->activeInHierarchy_ : true, on, off);
-    if (suspended_) return;
-    for (GameObject* o : off) BecameInactive(*o);
-    for (GameObject* o : on)
-        if (o->activeInHierarchy_) BecameActive(*o);
+    // A hook below may switch other objects: that call appends past this
+    // one's entries and trims back to them, so indices here stay valid.
+    const std::size_t onBegin = switchedOn_.size(), offBegin = switchedOff_.size();
+    Walk::Flags(root, root.parent_ ? root.parent_->activeInHierarchy_ : true, switchedOn_, switchedOff_);
+    const std::size_t onEnd = switchedOn_.size(), offEnd = switchedOff_.size();
+    if (!suspended_) {
+        for (std::size_t i = offBegin; i < offEnd; ++i) BecameInactive(*switchedOff_[i]);
+        for (std::size_t i = onBegin; i < onEnd; ++i)
+            if (switchedOn_[i]->activeInHierarchy_) BecameActive(*switchedOn_[i]);
+    }
+    switchedOn_.resize(onBegin);
+    switchedOff_.resize(offBegin);
 }
 
 std::vector<GameObject*>& Scene::SiblingsOf(GameObject* parent) {
@@ -264,8 +288,7 @@ void Scene::RunPendingStarts() {
     // same pass, after the batch that created them.
     while (!pendingStarts_.empty()) {
         startBatch_.swap(pendingStarts_);
-        std::stable_sort(startBatch_.begin(), startBatch_.end(),
-                         [](const Component* a, const Component* b) { return a->startOrder_ < b->startOrder_; });
+        SortByStartOrder();
         for (std::size_t i = 0; i < startBatch_.size(); ++i) {
             Component* c = startBatch_[i];
             if (!c) continue;
@@ -278,15 +301,27 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::Teardown(GameObject& o, std::vector<GameObject*>& gone) {
-    for (std::size_t i = 0; i < o.children_.size(); ++i) Teardown(*o.children_[i], gone);
+void Scene::SortByStartOrder() {
+    // Equal orders keep their order of arrival. The arrival index breaks
+    // ties, which std::sort keeps without the buffer a stable sort takes.
+    startKeys_.clear();
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) startKeys_.emplace_back(startBatch_[i], i);
+    std::sort(startKeys_.begin(), startKeys_.end(), [](const auto& a, const auto& b) {
+        const int oa = a.first ? a.first->startOrder_ : 0, ob = b.first ? b.first->startOrder_ : 0;
+        return oa != ob ? oa < ob : a.second < b.second;
+    });
+    for (std::size_t i = 0; i < startKeys_.size(); ++i) startBatch_[i] = startKeys_[i].first;
+}
+
+void Scene::Teardown(GameObject& o) {
+    for (std::size_t i = 0; i < o.children_.size(); ++i) Teardown(*o.children_[i]);
     for (auto& c : o.components_) {
         Disable(*c);
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
     }
     observer_.ObjectDestroyed(o);
-    gone.push_back(&o);
+    gone_.push_back(&o);
 }
 
 void Scene::Compact(std::vector<Component*>& list) {
@@ -296,17 +331,19 @@ void Scene::Compact(std::vector<Component*>& list) {
 
 void Scene::FlushDestroyed() {
     if (destroyQueue_.empty()) return;
-    std::vector<GameObject*> gone;
+    LC_ASSERT(!flushing_, "the destroyed objects flushed from inside their own flush");
+    flushing_ = true;
+    gone_.clear();
     // Index loop: an OnDestroy may destroy more objects.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         GameObject* o = destroyQueue_[i];
-        if (std::find(gone.begin(), gone.end(), o) != gone.end()) continue;
+        if (std::find(gone_.begin(), gone_.end(), o) != gone_.end()) continue;
         bool ancestorGone = false;
         for (GameObject* p = o->parent_; p; p = p->parent_)
             if (std::find(destroyQueue_.begin(), destroyQueue_.begin() + i, p) != destroyQueue_.begin() + i)
                 ancestorGone = true;
         if (ancestorGone) continue;
-        Teardown(*o, gone);
+        Teardown(*o);
         auto& siblings = o->template_ && !o->parent_ ? templates_ : SiblingsOf(o->parent_);
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
     }
@@ -315,7 +352,7 @@ void Scene::FlushDestroyed() {
     Compact(lateUpdates_);
     Compact(fixedUpdates_);
     Compact(pendingStarts_);
-    for (GameObject* o : gone) {
+    for (GameObject* o : gone_) {
         const std::uint32_t index = o->handle_.index;  // read before the reset frees `o`
         Slot& slot = slots_[index];
         ++slot.generation;
@@ -324,6 +361,8 @@ void Scene::FlushDestroyed() {
         freeSlots_.push_back(index);
         --liveObjects_;
     }
+    gone_.clear();
+    flushing_ = false;
 }
 
 }  // namespace lc

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -16,18 +15,20 @@ namespace lc {
 
 class World;
 
-// Old object -> its copy, while a template is copied.
+// Old object -> its copy, while a template is copied. The Scene keeps one
+// and reuses its storage, so a customer or a banknote made from its template
+// does not allocate a lookup table each time.
 class CopyMap {
 public:
-    void Add(const GameObject* from, GameObject* to) { map_[from] = to; }
+    void Clear() { pairs_.clear(); }
+    void Add(const GameObject* from, GameObject* to) { pairs_.emplace_back(from, to); }
+    // Call once every object of the tree is added, before any Find.
+    void Seal();
     // The copy of `from`, or nullptr when `from` lies outside the copied tree.
-    GameObject* Find(const GameObject* from) const {
-        auto it = map_.find(from);
-        return it == map_.end() ? nullptr : it->second;
-    }
+    GameObject* Find(const GameObject* from) const;
 
 private:
-    std::unordered_map<const GameObject*, GameObject*> map_;
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
 };
 
 class Scene {
@@ -104,8 +105,7 @@ public:
 private:
     GameObject& NewObject(std::string name, GameObject* parent);
     GameObject& CopyHeld(const GameObject& original, GameObject* parent);
-    GameObject& CopyTree(const GameObject& src, GameObject* parent, CopyMap& map,
-                         std::vector<std::pair<Component*, const Component*>>& comps);
+    GameObject& CopyTree(const GameObject& src, std::string name, GameObject* parent);
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);
@@ -113,7 +113,8 @@ private:
     void BecameInactive(GameObject& o);
     void ActivateTree(GameObject& o);
     void MarkPending(GameObject& o);
-    void Teardown(GameObject& o, std::vector<GameObject*>& gone);
+    void SortByStartOrder();
+    void Teardown(GameObject& o);
     static void Compact(std::vector<Component*>& list);
     std::vector<GameObject*>& SiblingsOf(GameObject* parent);
 
@@ -131,6 +132,18 @@ private:
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     std::vector<Component*> pendingStarts_, startBatch_;
     std::vector<GameObject*> destroyQueue_;
+    // Scratch lists kept between calls so that steady frames reuse their
+    // storage: the tree being copied, the objects going at the frame's end,
+    // the objects switched on and off by one change of an active flag (a
+    // hook may switch more; each call works past the entries of its caller),
+    // and the start batch with its order of arrival.
+    CopyMap copyMap_;
+    std::vector<std::pair<Component*, const Component*>> copiedComponents_;
+    std::vector<GameObject*> gone_;
+    std::vector<GameObject*> switchedOn_, switchedOff_;
+    std::vector<std::pair<Component*, std::size_t>> startKeys_;
+    bool copying_ = false;
+    bool flushing_ = false;
     std::size_t liveObjects_ = 0;
     int suspended_ = 0;
     mutable int walking_ = 0;
