@@ -126,7 +126,7 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> call) {
+Tween& Tween::OnComplete(TweenCall call) {
     if (TweenRecord* r = Record()) r->onComplete = std::move(call);
     return *this;
 }

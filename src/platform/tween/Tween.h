@@ -80,7 +80,7 @@ public:
     Tween& SetEase(Ease ease);
     Tween& SetUnscaled(bool unscaled = true);
     // Called once, right after the end value is written.
-    Tween& OnComplete(std::function<void()> call);
+    Tween& OnComplete(TweenCall call);
     bool running() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenCall.h"
 
 namespace lc {
 
@@ -28,7 +29,7 @@ enum class TweenTarget : std::uint8_t {
 struct TweenRecord {
     std::function<void(float)> setFloat;
     std::function<void(int)> setInt;
-    std::function<void()> onComplete;
+    TweenCall onComplete;
     Transform* transform = nullptr;  // valid while the owner lives
     GameObject* owner = nullptr;
     ObjectHandle ownerHandle;

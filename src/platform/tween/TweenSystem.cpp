@@ -140,7 +140,7 @@ void TweenSystem::FrameUpdate(float) {
             Drop(e);
             continue;
         }
-        std::function<void()> call = std::move(e.onComplete);
+        TweenCall call = std::move(e.onComplete);
         Drop(e);
         if (call) call();
     }

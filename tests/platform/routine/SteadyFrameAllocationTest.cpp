@@ -87,3 +87,91 @@ TEST(SteadyFrame, WaitingRoutinesAndRunningTweensAllocateNothing) {
     EXPECT_GT(busy.front()->steps, 10) << "the routines did not run";
     EXPECT_GT(busy.front()->Templaddus, 0) << "the tweens did not run";
 }
+
+namespace {
+
+// A light that blinks its tree on and off, and a lamp whose switching
+// switches a second lamp from inside its own hooks.
+struct Blinker : Component {
+    GameObject* target = nullptr;
+    int frames = 0;
+    void Update() override {
+        if (++frames % 3 == 0) target->SetActive(!target->activeSelf());
+    }
+};
+struct Lamp : Component {
+    GameObject* linked = nullptr;
+    int enables = 0;
+    void OnEnable() override {
+        ++enables;
+        if (linked) linked->SetActive(true);
+    }
+    void OnDisable() override {
+        if (linked) linked->SetActive(false);
+    }
+};
+
+}  // namespace
+
+TEST(SteadyFrame, ShowingAndHidingTreesAllocatesNothing) {
+    World w;
+    std::vector<Lamp*> lamps;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& sign = w.scene().CreateObject("Sign");
+        GameObject& linked = w.scene().CreateObject("Linked");
+        for (int k = 0; k < 6; ++k) {
+            GameObject& bulb = w.scene().CreateObject("Bulb", &sign);
+            Lamp& lamp = bulb.AddComponent<Lamp>();
+            if (k == 0) lamp.linked = &linked;
+            lamps.push_back(&lamp);
+            linked.AddComponent<Lamp>();
+        }
+        GameObject& control = w.scene().CreateObject("Switch");
+        control.AddComponent<Blinker>().target = &sign;
+    }
+    w.RunFrames(60);
+    const int enablesBefore = lamps.front()->enables;
+    const long before = gAllocations.load();
+    w.RunFrames(600);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_GE(lamps.front()->enables - enablesBefore, 90) << "the signs did not blink";
+}
+
+namespace {
+
+// A banknote's flight to the pile: it ends with a call that captures
+// references to both and starts the next flight.
+struct Flyer : Component {
+    Ref<Flyer> self;
+    Ref<GameObject> pile;
+    int landings = 0;
+    void Fly() {
+        self = this;
+        const float x = landings % 2 ? 1.0f : -1.0f;
+        Tween::Jump(transform(), Vec3(x, 0, 0), 0.5f, 1, 0.1f).OnComplete([me = self, at = pile] {
+            if (me && at) {
+                ++me->landings;
+                me->Fly();
+            }
+        });
+    }
+};
+
+}  // namespace
+
+TEST(SteadyFrame, TweensThatEndWithACallAllocateNothing) {
+    World w;
+    GameObject& pile = w.scene().CreateObject("Pile");
+    std::vector<Flyer*> flyers;
+    for (int i = 0; i < 30; ++i) {
+        Flyer& f = w.scene().CreateObject("Banknote").AddComponent<Flyer>();
+        f.pile = &pile;
+        f.Fly();
+        flyers.push_back(&f);
+    }
+    w.RunFrames(60);
+    const long before = gAllocations.load();
+    w.RunFrames(600);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_GT(flyers.front()->landings, 50) << "the flights did not end";
+}

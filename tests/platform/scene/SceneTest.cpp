@@ -137,6 +137,49 @@ TEST(Scene, DeactivatingAParentDisablesTheSubtreeAndStopsUpdates) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"c.OnEnable", "c.Update", "c.LateUpdate"}));
 }
 
+namespace {
+// Hides a second tree as its own object goes dark, and shows it again as it
+// comes back: a switch of active flags made from inside another switch.
+class Switcher : public Recorder {
+public:
+    GameObject* other = nullptr;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (other) other->SetActive(true);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (other) other->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST(Scene, ASwitchMadeFromAHookFinishesBeforeTheOuterSwitchGoesOn) {
+    World w;
+    Journal j;
+    GameObject& outer = w.scene().CreateObject("Outer");
+    GameObject& first = w.scene().CreateObject("First", &outer);
+    GameObject& second = w.scene().CreateObject("Second", &outer);
+    GameObject& other = w.scene().CreateObject("Other");
+    GameObject& otherKid = w.scene().CreateObject("Kid", &other);
+    Add<Switcher>(first, j, "first").other = &other;
+    Add<Recorder>(second, j, "second");
+    Add<Recorder>(other, j, "other");
+    Add<Recorder>(otherKid, j, "kid");
+    w.RunFrames(1);
+    j.lines.clear();
+    outer.SetActive(false);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"first.OnDisable", "other.OnDisable", "kid.OnDisable",
+                                                 "second.OnDisable"}));
+    EXPECT_FALSE(otherKid.activeInHierarchy());
+    j.lines.clear();
+    outer.SetActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"first.OnEnable", "other.OnEnable", "kid.OnEnable",
+                                                 "second.OnEnable"}));
+    EXPECT_TRUE(otherKid.activeInHierarchy());
+    EXPECT_TRUE(second.activeInHierarchy());
+}
+
 TEST(Scene, DestroyIsDeferredAndRefsReadEmptyAfterward) {
     World w;
     Journal j;

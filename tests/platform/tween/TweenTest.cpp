@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/loop/World.h"
@@ -440,4 +442,35 @@ TEST(Tween, HandleOfAnEndedTweenDoesNothing) {
     t.OnComplete([&] { calls += 100; }).SetUnscaled();
     w.RunFrames(6);
     EXPECT_EQ(calls, 1);
+}
+
+// What a completion call holds lives as long as the call waits, and is let
+// go once: after the call, when the tween's object goes first, and when a
+// new tween takes the freed place.
+TEST(Tween, ACompletionCallLetsGoOfWhatItHoldsOnce) {
+    World w;
+    GameObject& note = w.scene().CreateObject("Banknote");
+    GameObject& coin = w.scene().CreateObject("Coin");
+    auto heldByNote = std::make_shared<int>(1);
+    auto heldByCoin = std::make_shared<int>(2);
+    int calls = 0;
+    std::function<void()> empty;
+    Tween::Move(note.transform, Vec3(1, 0, 0), 0.2f).OnComplete([heldByNote, &calls] { calls += *heldByNote; });
+    Tween::Move(coin.transform, Vec3(0, 1, 0), 0.2f).OnComplete([heldByCoin, &calls] { calls += *heldByCoin; });
+    Tween::Move(coin.transform, Vec3(0, 2, 0), 0.1f).OnComplete(empty);  // an empty function is no call
+    EXPECT_EQ(heldByNote.use_count(), 2);
+    EXPECT_EQ(heldByCoin.use_count(), 2);
+    w.scene().Destroy(coin);
+    w.RunFor(0.5);
+    EXPECT_EQ(calls, 1) << "only the note's flight ends; the coin went first";
+    EXPECT_EQ(heldByNote.use_count(), 1);
+    EXPECT_EQ(heldByCoin.use_count(), 1);
+    // Chained flights, each started from the end of the one before.
+    int legs = 0;
+    std::function<void()> leg = [&] {
+        if (++legs < 5) Tween::Move(note.transform, Vec3(static_cast<float>(legs), 0, 0), 0.05f).OnComplete(leg);
+    };
+    leg();
+    w.RunFor(1.0);
+    EXPECT_EQ(legs, 5);
 }
