@@ -53,8 +53,7 @@ void ContactTracker::EndStep() {
     previous_.swap(current_);
 }
 
-std::vector<Collider*> ContactTracker::Forget(std::uint32_t serial) {
-    std::vector<Collider*> partners;
+void ContactTracker::Forget(std::uint32_t serial, std::vector<Collider*>& partners) {
     auto gone = [&](const Pair& p) {
         const auto lo = static_cast<std::uint32_t>(p.key >> 32);
         const auto hi = static_cast<std::uint32_t>(p.key);
@@ -64,7 +63,6 @@ std::vector<Collider*> ContactTracker::Forget(std::uint32_t serial) {
         return true;
     };
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(), gone), previous_.end());
-    return partners;
 }
 
 bool ContactTracker::WasTouching(std::uint32_t serialA, std::uint32_t serialB) const {

@@ -29,8 +29,9 @@ public:
     void EndStep();
     const std::vector<Event>& events() const { return events_; }
 
-    // Drops every pair of a collider that goes away now; its partners, once each.
-    std::vector<Collider*> Forget(std::uint32_t serial);
+    // Drops every pair of a collider that goes away now; appends its
+    // partners, once each, to `partners`.
+    void Forget(std::uint32_t serial, std::vector<Collider*>& partners);
 
     std::size_t pairCount() const { return previous_.size(); }
     // Touching at the last step (during a step: the one before).

@@ -313,16 +313,21 @@ void PhysicsWorld::DestroyCollider(Collider& c, bool endContacts) {
     ColliderSlot* s = c.slot_;
     if (!s) return;
     DisableCollider(c);
-    const std::vector<Collider*> partners = contacts_.Forget(s->serial);
+    // A partner's exit hook may remove more colliders: their partners go
+    // past this one's, which stay where they are.
+    const std::size_t begin = exitPartners_.size();
+    contacts_.Forget(s->serial, exitPartners_);
+    const std::size_t end = exitPartners_.size();
     c.slot_ = nullptr;
     const std::size_t i = s->ownIndex;
     colliders_[i].swap(colliders_.back());
     colliders_[i]->ownIndex = i;
     colliders_.pop_back();
-    if (!endContacts) return;
     // The collider itself lives until the end of the removal; its partners
     // hear of the end now, while they can still look at it.
-    for (Collider* partner : partners) DeliverTo(*partner, ContactTracker::Phase::Exit, c);
+    if (endContacts)
+        for (std::size_t k = begin; k < end; ++k) DeliverTo(*exitPartners_[k], ContactTracker::Phase::Exit, c);
+    exitPartners_.resize(begin);
 }
 
 void PhysicsWorld::TriggerChanged(Collider& c) {

@@ -117,6 +117,7 @@ private:
     std::vector<BodySlot*> activeBodies_;
     std::vector<ColliderSlot*> movedParts_, partners_;
     ContactTracker contacts_;
+    std::vector<Collider*> exitPartners_;  // kept between removals for its storage
     std::uint32_t nextSerial_ = 1;
     std::uint64_t collections_ = 0;
     bool queryPosesFresh_ = false;
