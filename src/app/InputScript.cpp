@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ScriptWords.h"
 #include "platform/input/InputService.h"
 #include "platform/log/QuotedText.h"
 
@@ -12,18 +13,9 @@ namespace lc {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
+using script::Words;
 
-bool ToDouble(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-}
+bool ToDouble(const std::string& s, double& out) { return script::ToNumber(s, out) && std::isfinite(out); }
 
 // Keys a script may press: the arrows, letters, digits and a few others.
 bool KnownKey(const std::string& k) {

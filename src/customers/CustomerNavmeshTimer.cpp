@@ -65,13 +65,8 @@ void CustomerNavmesh::PlayerStartTimer() {
         return;
     }
     // The player stops and settles into the standing pose before the fill.
-    player->AnimValue = 1.0f;
-    if (Animator* animator = player->PlayerAnimator.get()) animator->SetFloat("Blend", 1.0f);
-    player->SetAnim = true;
     Ref<CustomerNavmesh> self(this);
-    Ref<Controller_Player> settling(player);
-    Tween::Float(*player, &Controller_Player::AnimValue, 0.0f, kSettleSeconds).OnComplete([self, settling] {
-        if (settling) settling->SetAnim = false;
+    player->BlendChange(1.0f, 0.0f, kSettleSeconds, [self] {
         if (self) self->PlayerSettled();
     });
 }

@@ -86,6 +86,18 @@ void Controller_Player::LateUpdate() { BlendStep(); }
 
 void Controller_Player::SetMovementVector() { MovementVector = Vec3(0.0f); }
 
+void Controller_Player::BlendChange(float from, float to, float seconds, std::function<void()> then) {
+    AnimValue = from;
+    SetBlend(from);
+    SetAnim = true;
+    Ref<Controller_Player> self(this);
+    Tween::Float(*this, &Controller_Player::AnimValue, to, seconds).OnComplete([self, then = std::move(then)] {
+        if (!self) return;
+        self->SetAnim = false;
+        if (then) then();
+    });
+}
+
 void Controller_Player::SetBlend(float value) {
     if (Animator* a = PlayerAnimator.get()) a->SetFloat("Blend", value);
 }

@@ -12,6 +12,7 @@
 //   4. the computer pad drain
 //   5. the land pad drain
 // and after every frame update the blend step (walking or standing).
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -121,6 +122,10 @@ public:
 
     // Stops the character's walk on the spot, so that a freeze shows it standing.
     void SetMovementVector();
+    // The walk/stand change: "Blend" starts at `from` and AnimValue is tweened
+    // to `to` over `seconds` while every frame copies it into "Blend"; `then`
+    // runs at the end, while the player is still there.
+    void BlendChange(float from, float to, float seconds, std::function<void()> then = {});
 
     // Timed routines.
     // Reveals the upgrade area with its prompt once the first payment was

@@ -76,13 +76,8 @@ void Controller_Player::DeskEntry() {
     Haptic::Pulse(20);
     if (GameManager* gm = GameManager::instance) Play(gm->upgardeAndCashierAudioSource);
     isManager = true;
-    AnimValue = 1;
-    SetBlend(1);
-    SetAnim = true;
     Ref<Controller_Player> self(this);
-    Tween::Float(*this, &Controller_Player::AnimValue, 0.0f, 0.5f).OnComplete([self] {
-        if (!self) return;
-        self->SetAnim = false;
+    BlendChange(1.0f, 0.0f, 0.5f, [self] {
         Tween::RotateLocal(self->transform(), kFacingTheDesk, 1.0f).OnComplete([self] {
             if (self) self->DeskTurnEnded();
         });
@@ -111,13 +106,7 @@ void Controller_Player::UpgradeAreaEntry() {
     isMovement = true;
     upgradePanelOpen = true;
     SetMovementVector();
-    AnimValue = 1;
-    SetBlend(1);
-    SetAnim = true;
-    Ref<Controller_Player> self(this);
-    Tween::Float(*this, &Controller_Player::AnimValue, 0.0f, 0.5f).OnComplete([self] {
-        if (!self) return;
-        self->SetAnim = false;
+    BlendChange(1.0f, 0.0f, 0.5f, [] {
         if (GameManager* manager = GameManager::instance) scene::Show(manager->upgradePanel.get());
     });
 }

@@ -33,8 +33,6 @@ constexpr float kComputerPadScale = 0.3f;
 constexpr float kLandPadScale = 0.4f;
 constexpr float kPopInSeconds = 0.4f;
 
-constexpr Vec3 kLandPadCameraSpot{-10.54f, 7.18f, -17.63f};
-constexpr Vec3 kUpgradeAreaCameraSpot{-17.23f, 6.47f, -2.05f};
 
 const ComputerPrice* PriceOf(const GameObject* pad) { return pad ? pad->GetComponent<ComputerPrice>() : nullptr; }
 int FullPrice(const GameObject* pad) { return PriceOf(pad) ? PriceOf(pad)->computerPrice : 0; }
@@ -114,19 +112,20 @@ void Controller_Player::UpgradeAreaPrompt() {
     Tutorial* board = Tutorial::instance;
     GameManager* gm = GameManager::instance;
     GameObject* area = gm ? gm->UpgradeArea.get() : nullptr;
+    const Tutorial::Prompt& prompt = Tutorial::kUpgradeAreaPrompt;
     if (!board) {
-        scene::ShowAtScale(area, 1.0f);
+        scene::ShowAtScale(area, prompt.popInScale);
         return;
     }
     isMovement = true;
     board->SuspendCameraFollow();
     Ref<Controller_Player> self(this);
     Ref<GameObject> areaRef(area);
-    board->FlyCamera(kUpgradeAreaCameraSpot, Tutorial::Flight::World, [self, areaRef, board] {
-        board->PopIn(areaRef.get(), 1.0f, [self, board] {
+    board->FlyCamera(prompt.spot, prompt.out, [self, areaRef, board, &prompt] {
+        board->PopIn(areaRef.get(), prompt.popInScale, [self, board, &prompt] {
             if (!self) return;
             self->SetMovementVector();
-            board->ShowPromptText(board->tutorialText5.get());
+            board->ShowPromptText((board->*prompt.text).get());
             board->SaveCameraPosition();
             StartRoutine(self->Back());
         });
@@ -139,21 +138,22 @@ void Controller_Player::LandPadPrompt() {
     GameEvents::Of(*this).Prompt("LandPad");
     Prefs::SetInt(keys::LandPlusTutorial, 1);
     Tutorial* board = Tutorial::instance;
+    const Tutorial::Prompt& prompt = Tutorial::kLandPadPrompt;
     if (!board) {
         if (GameManager* gm = GameManager::instance)
-            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale);
+            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), prompt.popInScale);
         return;
     }
     board->SuspendCameraFollow();
     board->SaveCameraPosition();
     Ref<Controller_Player> self(this);
-    board->FlyCamera(kLandPadCameraSpot, Tutorial::Flight::Local, [self, board] {
+    board->FlyCamera(prompt.spot, prompt.out, [self, board, &prompt] {
         GameManager* gm = GameManager::instance;
         GameObject* pad = gm ? scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)) : nullptr;
         if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
-        board->PopIn(pad, kLandPadScale, [self, board] {
+        board->PopIn(pad, prompt.popInScale, [self, board, &prompt] {
             if (!self) return;
-            board->ShowPromptText(board->tutorialText6.get());
+            board->ShowPromptText((board->*prompt.text).get());
             StartRoutine(self->Back());
         });
     });
@@ -169,7 +169,8 @@ Routine Controller_Player::Back() {
     scene::Hide(board->tutorialText5.get());
     scene::Hide(board->tutorialText6.get());
     scene::Hide(board->tutorialArrow.get());
-    board->FlyCamera(board->temp, Tutorial::Flight::World, [board] { board->ReleasePlayerAndCamera(); });
+    // Both of the player's prompts come back by the camera's world position.
+    board->FlyCamera(board->temp, Tutorial::kLandPadPrompt.back, [board] { board->ReleasePlayerAndCamera(); });
 }
 
 // ---- The drains ----

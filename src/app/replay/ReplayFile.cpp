@@ -5,23 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ScriptWords.h"
+
 namespace lc {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
-
-template <class T>
-bool ToNumber(const std::string& s, T& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
+using script::ToNumber;
+using script::Words;
 
 }  // namespace
 
