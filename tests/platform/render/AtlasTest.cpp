@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Batch2D.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextAtlas.h"
@@ -62,6 +63,19 @@ TEST(TextAtlas, NotAFontIsRefused) {
     TextAtlas font;
     EXPECT_EQ(LoadError(font, LANCAFE_SOURCE_DIR "/CMakeLists.txt"),
               "not a TrueType font: " LANCAFE_SOURCE_DIR "/CMakeLists.txt");
+}
+
+// The renderer reads its font before it touches the driver: a font that
+// cannot be read stops the display with the font's own line.
+TEST(TextAtlas, TheRendererStopsOnAFontItCannotRead) {
+    GlRenderer renderer;
+    try {
+        renderer.Init("/no/such/DejaVuSans-Bold.ttf");
+        ADD_FAILURE() << "the renderer started without its font";
+    } catch (const DisplayError& e) {
+        EXPECT_STREQ(e.what(),
+                     "font not found: /no/such/DejaVuSans-Bold.ttf (install the Debian package fonts-dejavu-core)");
+    }
 }
 
 class Font : public ::testing::Test {
