@@ -17,6 +17,7 @@
 #include "BenchSave.h"
 #include "app/Options.h"
 #include "platform/render/Display.h"
+#include "platform/render/RenderError.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextAtlas.h"
 
@@ -77,8 +78,12 @@ BENCHMARK(BM_OffscreenStartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_FontAtlas(benchmark::State& state) {
     for (auto _ : state) {
         lc::TextAtlas font;
-        std::string error;
-        if (!font.Load(lc::TextAtlas::kDefaultFont, error)) state.SkipWithError(error.c_str());
+        try {
+            font.Load(lc::TextAtlas::kDefaultFont);
+        } catch (const lc::FontError& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
         benchmark::DoNotOptimize(font.pixels().data());
     }
 }

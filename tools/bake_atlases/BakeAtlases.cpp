@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/render/BakedAtlases.h"
+#include "platform/render/RenderError.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextAtlas.h"
 
@@ -63,7 +64,12 @@ int main(int argc, char** argv) {
 
     lc::TextAtlas font;
     std::string error;
-    const bool haveFont = font.Load(lc::TextAtlas::kDefaultFont, error);
+    try {
+        font.Load(lc::TextAtlas::kDefaultFont);
+    } catch (const lc::FontError& e) {
+        error = e.what();
+    }
+    const bool haveFont = error.empty();
     const fs::path fontFile = dir / "font_atlas.bin";
     if (haveFont && !WriteBytes(fontFile, font.pixels().data(), font.pixels().size())) {
         std::fprintf(stderr, "lancafe_bake_atlases: cannot write %s\n", fontFile.c_str());

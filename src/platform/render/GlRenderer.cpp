@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderError.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -136,24 +137,34 @@ void main() {
 }
 )";
 
-bool Compile(GLenum type, const char* source, GLuint& out, std::string& error) {
-    out = glCreateShader(type);
-    glShaderSource(out, 1, &source, nullptr);
-    glCompileShader(out);
+// A compiled shader of `type`; throws DisplayError with the driver's log on
+// one line, which names the line of the source that it refuses.
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
     GLint ok = 0;
-    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
-    if (ok) return true;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
     char log[1024] = {};
-    glGetShaderInfoLog(out, sizeof log, nullptr, log);
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
     for (char* c = log; *c; ++c)
-        if (*c == '\n') *c = ' ';
-    error = std::string("shader does not compile: ") + log;
-    return false;
+        if (*c == '\n' || *c == '\r') *c = ' ';
+    const char* stage = type == GL_VERTEX_SHADER ? "vertex" : "fragment";
+    throw DisplayError(std::string("the ") + stage + " shader does not compile on this OpenGL driver: " + log);
 }
 
-GLuint Program(const char* vs, const char* fs, std::string& error) {
-    GLuint v = 0, f = 0;
-    if (!Compile(GL_VERTEX_SHADER, vs, v, error) || !Compile(GL_FRAGMENT_SHADER, fs, f, error)) return 0;
+// A linked program of two shader sources; throws DisplayError.
+GLuint Program(const char* vs, const char* fs) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs);
+    GLuint f = 0;
+    try {
+        f = Compile(GL_FRAGMENT_SHADER, fs);
+    } catch (...) {
+        glDeleteShader(v);
+        throw;
+    }
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -162,12 +173,13 @@ GLuint Program(const char* vs, const char* fs, std::string& error) {
     glDeleteShader(f);
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "shader program does not link";
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    if (ok) return p;
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    glDeleteProgram(p);
+    for (char* c = log; *c; ++c)
+        if (*c == '\n' || *c == '\r') *c = ' ';
+    throw DisplayError(std::string("the shader program does not link on this OpenGL driver: ") + log);
 }
 
 // Uploads `bytes` into a stream buffer, growing it when needed.
@@ -287,21 +299,23 @@ void InstanceAttributes(std::size_t first) {
 
 }  // namespace
 
-bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
-    if (!(fontPath == TextAtlas::kDefaultFont && font_.LoadBaked()) && !font_.Load(fontPath, error)) return false;
+void GlRenderer::Init(const std::string& fontPath) {
+    if (!(fontPath == TextAtlas::kDefaultFont && font_.LoadBaked())) {
+        try {
+            font_.Load(fontPath);
+        } catch (const FontError& e) {
+            throw DisplayError(e.what());  // nothing can be drawn without it
+        }
+    }
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return false;
+        throw DisplayError("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                           std::to_string(epoxy_gl_version() % 10));
     }
     gpu_ = std::make_unique<Gpu>();
     Gpu& g = *gpu_;
-    g.meshProgram = Program(kMeshVertex, kMeshFragment, error);
-    if (!g.meshProgram) return false;
-    g.shadowProgram = Program(kShadowVertex, kShadowFragment, error);
-    if (!g.shadowProgram) return false;
-    g.batchProgram = Program(kBatchVertex, kBatchFragment, error);
-    if (!g.batchProgram) return false;
+    g.meshProgram = Program(kMeshVertex, kMeshFragment);
+    g.shadowProgram = Program(kShadowVertex, kShadowFragment);
+    g.batchProgram = Program(kBatchVertex, kBatchFragment);
     g.meshViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
     g.meshLightViewProj = glGetUniformLocation(g.meshProgram, "uLightViewProj");
     g.meshLightDir = glGetUniformLocation(g.meshProgram, "uLightDir");
@@ -380,11 +394,9 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map frame buffer is not complete";
-        return false;
-    }
-    return true;
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw DisplayError("the OpenGL driver cannot draw into a depth texture (the shadow map's frame buffer is "
+                           "not complete)");
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {

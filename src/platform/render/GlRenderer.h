@@ -35,9 +35,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    // Shaders, meshes, the sprite art and the font. False with a one-line
-    // reason.
-    bool Init(const std::string& fontPath, std::string& error);
+    // Shaders, meshes, the sprite art and the font. Throws DisplayError, one
+    // line, when the font cannot be read or the driver cannot run them.
+    void Init(const std::string& fontPath);
     // Draw straight into the window's frame buffer (0) and read screenshots
     // back from it. Only for a single-buffered surface (offscreen), whose
     // picture stays after presenting; a window's frames go through a frame

@@ -71,7 +71,7 @@ std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options) {
     int doubleBuffered = 1;
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
     d->renderer_->SetDirect(offscreen && doubleBuffered == 0);
-    if (std::string why; !d->renderer_->Init(TextAtlas::kDefaultFont, why)) throw DisplayError(why);
+    d->renderer_->Init(TextAtlas::kDefaultFont);
     gDisplayOpen = true;
     d->registered_ = true;
     return d;

@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "platform/render/BakedAtlases.h"
+#include "platform/render/RenderError.h"
 
 namespace lc {
 
@@ -17,18 +18,16 @@ constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
 }  // namespace
 
-bool TextAtlas::Load(const std::string& path, std::string& error) {
+void TextAtlas::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "font not found: " + path + " (install the Debian package fonts-dejavu-core)";
-        return false;
+        throw FontError("font not found: " + path + " (install the Debian package fonts-dejavu-core)");
     }
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo font;
     const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (data.size() < 12 || offset < 0 || !stbtt_InitFont(&font, data.data(), offset)) {
-        error = "not a TrueType font: " + path;
-        return false;
+        throw FontError("not a TrueType font: " + path);
     }
     const float scale = stbtt_ScaleForPixelHeight(&font, kBakedSize);
     int asc = 0, desc = 0, gap = 0;
@@ -59,8 +58,7 @@ bool TextAtlas::Load(const std::string& path, std::string& error) {
         }
         if (penY + h + 1 > height_) {
             stbtt_FreeSDF(sdf, nullptr);
-            error = "font atlas too small for " + path;
-            return false;
+            throw FontError("font atlas too small for " + path);
         }
         for (int y = 0; y < h; ++y)
             std::memcpy(&pixels_[static_cast<std::size_t>(penY + y) * width_ + penX], sdf + y * w, w);
@@ -77,7 +75,6 @@ bool TextAtlas::Load(const std::string& path, std::string& error) {
         std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_,
                          pixels_.begin() + static_cast<std::ptrdiff_t>(y + 1) * width_,
                          pixels_.begin() + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_);
-    return true;
 }
 
 bool TextAtlas::LoadBaked() {

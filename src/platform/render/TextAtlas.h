@@ -25,9 +25,9 @@ public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr float kBakedSize = 48.0f;  // line height in pixels of the baked glyphs
 
-    // Reads and bakes a TrueType font; false with a one-line reason when the
-    // file is missing or no font.
-    bool Load(const std::string& ttfPath, std::string& error);
+    // Reads and bakes a TrueType font; throws FontError, one line naming the
+    // file, when it is missing or no font.
+    void Load(const std::string& ttfPath);
     // Takes the atlas of kDefaultFont that the build baked; false when the
     // build had no such font.
     bool LoadBaked();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Batch2D.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderError.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextAtlas.h"
 
@@ -41,26 +43,46 @@ TEST(SpriteAtlas, NamedPicturesAndPlainRectangles) {
     EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
 }
 
+// The reason a font load throws, or "" when it loads.
+std::string LoadError(TextAtlas& font, const std::string& path) {
+    try {
+        font.Load(path);
+    } catch (const FontError& e) {
+        return e.what();
+    }
+    return "";
+}
+
 TEST(TextAtlas, MissingFontIsOneClearLine) {
     TextAtlas font;
-    std::string error;
-    EXPECT_FALSE(font.Load("/no/such/DejaVuSans-Bold.ttf", error));
-    EXPECT_EQ(error, "font not found: /no/such/DejaVuSans-Bold.ttf (install the Debian package fonts-dejavu-core)");
+    EXPECT_EQ(LoadError(font, "/no/such/DejaVuSans-Bold.ttf"),
+              "font not found: /no/such/DejaVuSans-Bold.ttf (install the Debian package fonts-dejavu-core)");
 }
 
 TEST(TextAtlas, NotAFontIsRefused) {
     TextAtlas font;
-    std::string error;
-    EXPECT_FALSE(font.Load(LANCAFE_SOURCE_DIR "/CMakeLists.txt", error));
-    EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+    EXPECT_EQ(LoadError(font, LANCAFE_SOURCE_DIR "/CMakeLists.txt"),
+              "not a TrueType font: " LANCAFE_SOURCE_DIR "/CMakeLists.txt");
+}
+
+// The renderer reads its font before it touches the driver: a font that
+// cannot be read stops the display with the font's own line.
+TEST(TextAtlas, TheRendererStopsOnAFontItCannotRead) {
+    GlRenderer renderer;
+    try {
+        renderer.Init("/no/such/DejaVuSans-Bold.ttf");
+        ADD_FAILURE() << "the renderer started without its font";
+    } catch (const DisplayError& e) {
+        EXPECT_STREQ(e.what(),
+                     "font not found: /no/such/DejaVuSans-Bold.ttf (install the Debian package fonts-dejavu-core)");
+    }
 }
 
 class Font : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         font = new TextAtlas();
-        std::string error;
-        if (!font->Load(TextAtlas::kDefaultFont, error)) {
+        if (!LoadError(*font, TextAtlas::kDefaultFont).empty()) {
             delete font;
             font = nullptr;
         }
@@ -158,8 +180,7 @@ TEST(BakedAtlases, HoldWhatDrawingThemNowGives) {
     }
 
     TextAtlas fromFile;
-    std::string error;
-    if (!fromFile.Load(TextAtlas::kDefaultFont, error)) GTEST_SKIP() << error;
+    if (const std::string error = LoadError(fromFile, TextAtlas::kDefaultFont); !error.empty()) GTEST_SKIP() << error;
     TextAtlas fromBuild;
     ASSERT_TRUE(fromBuild.LoadBaked()) << "the font was there, the build baked none";
     EXPECT_EQ(fromBuild.width(), fromFile.width());
