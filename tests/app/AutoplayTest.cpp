@@ -20,6 +20,7 @@
 #include "platform/input/InputService.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/scene/GameObject.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace lc;
@@ -38,16 +39,9 @@ struct TempDir {
 };
 
 int RunGame(const std::string& args, std::string* output = nullptr) {
-    const std::string cmd = std::string(LANCAFE_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    lc::test::ProgramRun run = lc::test::RunGameProgram(args);
+    if (output) *output = std::move(run.output);
+    return run.code;
 }
 
 std::string ReadFile(const std::string& p) {

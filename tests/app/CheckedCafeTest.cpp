@@ -12,27 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TestSupport.h"
+
 using nlohmann::json;
 
 TEST(CheckedCafe, TenMinutesOfHelpersAndCashierBreakNoRuleAndTheTimelineCountsThem) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("checked-cafe-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string base = (dir / "run").string();
-    const std::string cmd = std::string(LANCAFE_BINARY) +
-                            " --headless --quiet --check --seconds 600 --save " + base + ".db" +
-                            " --set Tutorial=1 --set FirstCustomerTutorial=1 --set CashierTutorial=2"
-                            " --set CashierDirection=1 --set ComputerCount=3 --set AutoCashier=1"
-                            " --set AutoHelper=1 --set HelperCount=2 --timeline " + base + ".jsonl 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_EQ(output, "") << "--quiet";
+    const lc::test::ProgramRun run = lc::test::RunGameProgram(
+        "--headless --quiet --check --seconds 600 --save " + base + ".db" +
+        " --set Tutorial=1 --set FirstCustomerTutorial=1 --set CashierTutorial=2"
+        " --set CashierDirection=1 --set ComputerCount=3 --set AutoCashier=1"
+        " --set AutoHelper=1 --set HelperCount=2 --timeline " + base + ".jsonl");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, "") << "--quiet";
 
     std::ifstream in(base + ".jsonl");
     std::string line;

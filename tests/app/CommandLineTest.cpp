@@ -31,16 +31,8 @@ struct Result {
 // Runs the game binary with `args` (shell words), in headless mode unless the
 // arguments say otherwise.
 Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(LANCAFE_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    lc::test::ProgramRun run = lc::test::RunGameProgram(args);
+    return Result{run.code, std::move(run.output)};
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -116,16 +108,10 @@ TEST(CommandLine, BadArgumentsStopWithOneClearLine) {
 TEST(CommandLine, AnEmptySavePathIsRefusedAndTheRealSaveLeftAlone) {
     TempDir home;
     const std::string env = "env HOME=" + (home / "").string() + " XDG_DATA_HOME=" + (home / "data").string() + " ";
-    const std::string cmd = env + LANCAFE_BINARY + " --headless --seconds 0 --scene " + kScene +
-                            " --save '' --set Score=5 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    std::array<char, 512> buf;
-    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) output.append(buf.data(), n);
-    const int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
-    EXPECT_EQ(output, "lancafe: --save: the path is empty\n");
+    const lc::test::ProgramRun run =
+        lc::test::RunProgram(env + LANCAFE_BINARY + " --headless --seconds 0 --scene " + kScene + " --save '' --set Score=5");
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_EQ(run.output, "lancafe: --save: the path is empty\n");
     EXPECT_TRUE(fs::is_empty(home / "")) << "nothing may be written under the player's own folders";
 }
 
@@ -151,16 +137,11 @@ TEST(CommandLine, ARunWhoseWritesTheDiskRefusedEndsInFailure) {
     const fs::path save = dir / "prefs.db";
     const std::string args = " --headless --seconds 0.1 --scene " + kScene + " --save " + save.string();
     ASSERT_EQ(RunGame(args + " --set Score=1").code, 0);
-    const std::string cmd = "trap '' XFSZ; ulimit -f 0; exec " + std::string(LANCAFE_BINARY) + args +
-                            " --set Score=2 --set LandCount=3 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    std::array<char, 512> buf;
-    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) output.append(buf.data(), n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    const lc::test::ProgramRun run = lc::test::RunProgram("trap '' XFSZ; ulimit -f 0; exec " +
+                                                           std::string(LANCAFE_BINARY) + args +
+                                                           " --set Score=2 --set LandCount=3");
+    const std::string& output = run.output;
+    EXPECT_EQ(run.code, 1) << output;
     EXPECT_NE(output.find("lancafe: " + save.string() + ": 2 change(s) could not be saved"), std::string::npos)
         << output;
     // With room again, the same run ends well.

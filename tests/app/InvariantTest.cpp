@@ -27,6 +27,7 @@
 #include "staff/Helper.h"
 #include "state/GameEvents.h"
 #include "state/SaveKeys.h"
+#include "support/TestSupport.h"
 
 using namespace lc;
 
@@ -268,18 +269,11 @@ TEST(Invariants, ABrokenRuleStopsTheGameWithStatus3AndItsDump) {
     std::filesystem::create_directories(dir);
     const std::string dump = (dir / "dump.json").string();
     const std::string save = (dir / "save.db").string();
-    const std::string cmd = std::string(LANCAFE_BINARY) + " --headless --check --seconds 120 --scene " +
-                            LANCAFE_FIXTURES + "/scenes/check_lost_helper.json --save " + save +
-                            " --dump-state " + dump + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3) << output;
+    const lc::test::ProgramRun run = lc::test::RunGameProgram(
+        "--headless --check --seconds 120 --scene " + lc::test::Fixture("scenes/check_lost_helper.json") +
+        " --save " + save + " --dump-state " + dump);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.code, 3) << output;
     // Stopped just past a minute of standing, not at the end of the two.
     EXPECT_EQ(output,
               "lancafe: check failed at frame 3601 (game time 1:00.017): nobody stands still without a reason: "

@@ -17,6 +17,7 @@
 #include "app/StateDump.h"
 #include "app/replay/ReplayFile.h"
 #include "platform/input/InputService.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace lc;
@@ -31,16 +32,9 @@ std::string ReadFile(const fs::path& p) {
 }
 
 int RunGame(const std::string& args, std::string* output = nullptr) {
-    const std::string cmd = std::string(LANCAFE_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf;
-    std::string out;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    lc::test::ProgramRun run = lc::test::RunGameProgram(args);
+    if (output) *output = std::move(run.output);
+    return run.code;
 }
 
 struct TempDir {
