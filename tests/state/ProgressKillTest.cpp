@@ -131,23 +131,29 @@ Money ReadMoney(const std::string& save, const Start& start) {
 using Seconds = std::chrono::duration<double>;
 
 // A whole run that is not killed: it buys every pad and loses nothing. Gives
-// the longest wall-clock wait for a purchase line, the first (the game's
-// start and the first pad's drain) and any later one, so that the kills can
-// be spread over the whole of the wait that follows a purchase.
+// the wall-clock waits for its purchase lines, the first (the game's start
+// and the first pad's drain) and the later ones, so that the kills can be
+// spread over the wait that follows a purchase.
 struct Pace {
-    double first = 0;
-    double between = 0;
+    std::vector<double> first;
+    std::vector<double> between;
 };
 
-Pace WholeRun(const Start& start) {
+// The typical wait: a stall of a loaded machine in one run must not stretch
+// every kill past the end of the purchases.
+double Median(std::vector<double> waits) {
+    if (waits.empty()) return 0;
+    std::nth_element(waits.begin(), waits.begin() + waits.size() / 2, waits.end());
+    return waits[waits.size() / 2];
+}
+
+void WholeRun(const Start& start, Pace& pace) {
     ScratchFolder dir;
     Game game(dir.File("save.db"), start);
-    Pace pace;
     auto last = Clock::now();
     for (int line = 0; game.NextPurchase(); ++line) {
         const auto now = Clock::now();
-        const double wait = Seconds(now - last).count();
-        (line == 0 ? pace.first : pace.between) = std::max(line == 0 ? pace.first : pace.between, wait);
+        (line == 0 ? pace.first : pace.between).push_back(Seconds(now - last).count());
         last = now;
     }
     const int status = game.Wait();
@@ -155,7 +161,6 @@ Pace WholeRun(const Start& start) {
     const Money m = ReadMoney(dir.File("save.db"), start);
     EXPECT_EQ(m.total, start.score) << "a run that was not killed";
     EXPECT_EQ(m.bought, kPads - start.computerCount);
-    return pace;
 }
 
 }  // namespace
@@ -169,11 +174,8 @@ TEST(ProgressKill, AKillAtAnyMomentOfADrainOrAPurchaseLosesNoMoney) {
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
         Pace pace;
-        for (int run = 0; run < 2; ++run) {
-            const Pace p = WholeRun(start);
-            pace.first = std::max(pace.first, p.first);
-            pace.between = std::max(pace.between, p.between);
-        }
+        for (int run = 0; run < 3; ++run) WholeRun(start, pace);
+        const double firstWait = Median(pace.first), betweenWait = Median(pace.between);
         // Each kill waits for a purchase line chosen at random, then for a
         // random part of the wait that follows it, so the kills fall all over
         // the drains and the completions however fast the machine runs the
@@ -187,7 +189,7 @@ TEST(ProgressKill, AKillAtAnyMomentOfADrainOrAPurchaseLosesNoMoney) {
             ScratchFolder dir;
             const std::string save = dir.File("save.db");
             const int after = std::uniform_int_distribution<int>(0, purchases - 1)(random);
-            const double wait = after == 0 ? pace.first : pace.between;
+            const double wait = after == 0 ? firstWait : betweenWait;
             const double delay = std::uniform_real_distribution<double>(0.0, wait)(random);
             Game game(save, start);
             bool running = true;
