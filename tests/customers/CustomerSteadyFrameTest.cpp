@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "CustomerCafe.h"
+#include <algorithm>
+#include <vector>
+
 #include "platform/nav/NavMeshAgent.h"
 #include "support/CountingAllocator.h"
 
@@ -44,4 +47,39 @@ TEST(CustomerSteadyFrame, WalkingWaitingAndSittingAllocateNothing) {
     before = gAllocations.load();
     cafe.world.RunFrames(20);
     EXPECT_EQ(gAllocations.load() - before, 0) << "walking";
+}
+
+// The fully bought cafe running by itself: customers arrive, play, pay and
+// leave, each one made from its template and destroyed at the exit. Once
+// the cafe has seen its busiest moments, a customer coming and going takes
+// the storage of one that went.
+TEST(CustomerSteadyFrame, CustomersComingAndGoingAllocateNothing) {
+    CustomerCafe cafe(Served({{keys::ComputerCount, 10}, {keys::LandCount, 2}, {keys::AutoCashier, 1}, {keys::HelperCount, 3}, {keys::AutoHelper, 1},
+                              {keys::LandPlusTutorial, 1}}),
+                      CustomerCafe::Chain::Running);
+    cafe.world.RunFor(600);
+    // Who is in the cafe, read without an allocation: the lists keep their room.
+    std::vector<ObjectHandle> present, now;
+    present.reserve(64);
+    now.reserve(64);
+    auto look = [&cafe](std::vector<ObjectHandle>& into) {
+        into.clear();
+        for (GameObject* c : cafe.arrivals().parentObj->children())
+            if (c->GetComponent<CustomerNavmesh>() && !c->destroyPending()) into.push_back(c->handle());
+    };
+    look(present);
+    int arrived = 0, left = 0;
+    const long before = gAllocations.load();
+    for (int frame = 0; frame < 180 * 60; ++frame) {
+        cafe.world.RunFrames(1);
+        if (frame % 30 != 0) continue;
+        look(now);
+        for (const ObjectHandle& h : now) arrived += std::find(present.begin(), present.end(), h) == present.end();
+        for (const ObjectHandle& h : present) left += std::find(now.begin(), now.end(), h) == now.end();
+        present.swap(now);
+    }
+    const long allocations = gAllocations.load() - before;
+    ASSERT_GE(arrived, 5);
+    ASSERT_GE(left, 5);
+    EXPECT_EQ(allocations, 0) << arrived << " customers came and " << left << " went";
 }

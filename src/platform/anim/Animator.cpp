@@ -1,5 +1,6 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/log/Assert.h"
 #include "platform/loop/World.h"
 #include "platform/sceneio/Registry.h"
 
@@ -9,19 +10,33 @@ void Animator::Describe(Fields<Animator>& f) { f.field("initialState", &Animator
 
 LC_REGISTER_COMPONENT(Animator)
 
+const Animator::Parameter& Animator::parameter(std::size_t i) const {
+    LC_ASSERT(i < parameterCount_, "an animation parameter read past the last one");
+    return i < kInlineParameters ? firstParameters_[i] : moreParameters_[i - kInlineParameters];
+}
+
+std::size_t Animator::IndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < parameterCount_; ++i)
+        if (parameter(i).name == name) return i;
+    return parameterCount_;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
-    for (Parameter& p : parameters_)
-        if (p.name == name) {
-            p.value = value;
-            return;
-        }
-    parameters_.push_back({std::string(name), value});
+    const std::size_t i = IndexOf(name);
+    if (i < parameterCount_) {
+        At(i).value = value;
+        return;
+    }
+    if (parameterCount_ < kInlineParameters)
+        firstParameters_[parameterCount_] = {std::string(name), value};
+    else
+        moreParameters_.push_back({std::string(name), value});
+    ++parameterCount_;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    for (const Parameter& p : parameters_)
-        if (p.name == name) return p.value;
-    return 0.0f;
+    const std::size_t i = IndexOf(name);
+    return i < parameterCount_ ? parameter(i).value : 0.0f;
 }
 
 void Animator::Play(std::string_view state) {

@@ -7,6 +7,8 @@
 // Playing the state that already plays leaves it playing on; another state
 // starts from its beginning. A disabled controller holds its pose: its state
 // time stands still, though states and parameters may still be set.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,9 @@ public:
     void SetFloat(std::string_view name, float value);
     // 0 for a parameter never set.
     float GetFloat(std::string_view name) const override;
-    const std::vector<Parameter>& parameters() const { return parameters_; }
+    // The parameters in the order they were first set.
+    std::size_t parameterCount() const { return parameterCount_; }
+    const Parameter& parameter(std::size_t i) const;
 
     void Play(std::string_view state);
     const std::string& currentState() const { return state_; }
@@ -50,7 +54,15 @@ public:
     void Update() override;
 
 private:
-    std::vector<Parameter> parameters_;
+    // The first few parameters sit in the controller itself, so that a
+    // figure made from a template sets its stride without an allocation.
+    static constexpr std::size_t kInlineParameters = 4;
+    // The index of the parameter named `name`, or parameterCount_.
+    std::size_t IndexOf(std::string_view name) const;
+    Parameter& At(std::size_t i) { return i < kInlineParameters ? firstParameters_[i] : moreParameters_[i - kInlineParameters]; }
+    std::array<Parameter, kInlineParameters> firstParameters_;
+    std::vector<Parameter> moreParameters_;
+    std::size_t parameterCount_ = 0;
     std::string state_;
     float stateTime_ = 0;
     bool played_ = false;  // a state was played before the controller woke

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "platform/loop/World.h"
@@ -163,6 +164,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     movedParts_.reserve(64);
     partners_.reserve(64);
     activeColliders_.reserve(256);
+    spareColliders_.reserve(64);
     bodies_.reserve(64);
     activeBodies_.reserve(64);
 }
@@ -238,7 +240,21 @@ void DeliverTo(Collider& receiver, ContactTracker::Phase phase, Collider& other)
 // ---- colliders ------------------------------------------------------------
 
 ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
-    auto owned = std::make_unique<ColliderSlot>();
+    // A slot left by a destroyed collider starts again exactly as a new
+    // one; its shape is kept when the new geometry is of the same kind.
+    std::unique_ptr<ColliderSlot> owned;
+    std::unique_ptr<btConvexInternalShape> keptShape;
+    ColliderShape keptGeometry;
+    if (spareColliders_.empty()) {
+        owned = std::make_unique<ColliderSlot>();
+    } else {
+        owned = std::move(spareColliders_.back());
+        spareColliders_.pop_back();
+        keptShape = std::move(owned->shape);
+        keptGeometry = owned->geometry;
+        std::destroy_at(owned.get());
+        std::construct_at(owned.get());
+    }
     ColliderSlot& s = *owned;
     s.collider = &c;
     s.owner = &c.gameObject();
@@ -246,7 +262,10 @@ ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
     s.poseVersion = s.owner->transform.version();
     s.pose = PoseOf(s.owner->transform);
     s.geometry = c.ShapeFor(s.pose.scale);
-    s.shape = NewShape(s.geometry);
+    if (keptShape && ResizeInPlace(*keptShape, keptGeometry, s.geometry))
+        s.shape = std::move(keptShape);
+    else
+        s.shape = NewShape(s.geometry);
     s.object.setCollisionShape(s.shape.get());
     s.object.setUserPointer(static_cast<PhysicsSlot*>(&s));
     s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
@@ -322,6 +341,7 @@ void PhysicsWorld::DestroyCollider(Collider& c, bool endContacts) {
     const std::size_t i = s->ownIndex;
     colliders_[i].swap(colliders_.back());
     colliders_[i]->ownIndex = i;
+    spareColliders_.push_back(std::move(colliders_.back()));
     colliders_.pop_back();
     // The collider itself lives until the end of the removal; its partners
     // hear of the end now, while they can still look at it.

@@ -113,6 +113,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<ColliderSlot*> activeColliders_;
+    // Slots of destroyed colliders, for the next ones to reuse.
+    std::vector<std::unique_ptr<ColliderSlot>> spareColliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<BodySlot*> activeBodies_;
     std::vector<ColliderSlot*> movedParts_, partners_;

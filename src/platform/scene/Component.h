@@ -24,6 +24,7 @@ class Transform;
 class Collider;
 class World;
 struct ComponentType;
+struct ComponentCopy;
 
 enum HookBits : std::uint32_t {
     kHookUpdate = 1u << 0,
@@ -70,9 +71,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class SpareComponents;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
-    std::unique_ptr<Component> (*clone_)(const Component&) = nullptr;
+    const ComponentCopy* copy_ = nullptr;  // null: a type that cannot be copied
     std::uint32_t hooks_ = 0;
     int startOrder_ = 0;
     bool enabled_ = true;

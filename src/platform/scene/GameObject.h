@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCopy.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -93,10 +94,7 @@ public:
         base.type_ = detail::LookupType(typeid(T));
         base.hooks_ = HooksOf<T>();
         base.startOrder_ = StartOrderOf<T>();
-        if constexpr (std::is_copy_constructible_v<T>)
-            base.clone_ = [](const Component& c) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(c));
-            };
+        if constexpr (std::is_copy_constructible_v<T>) base.copy_ = &kComponentCopy<T>;
         Attach(std::move(owned));
         return ref;
     }

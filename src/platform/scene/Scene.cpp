@@ -1,6 +1,8 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "platform/log/Assert.h"
 #include "platform/scene/ComponentType.h"
@@ -38,6 +40,81 @@ Scene::~Scene() {
 
 GameObject& Scene::NewObject(std::string name, GameObject* parent) {
     LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
+    return Place(std::make_unique<GameObject>(*this, std::move(name)), parent);
+}
+
+namespace {
+
+// Spare storage too small for the object that takes it grows with room to
+// spare, so that it fits whichever object of a tree asks for it next time.
+constexpr std::size_t kSpareListRoom = 8;
+constexpr std::size_t kSpareNameRoom = 31;
+
+template <class List>
+void RoomFor(List& list, std::size_t n) {
+    if (n > list.capacity()) list.reserve(std::max(n, kSpareListRoom));
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> Scene::TakeSpare(std::size_t nameLength, std::size_t children, std::size_t components) {
+    if (spareObjects_.empty()) return nullptr;
+    // The latest one whose storage is large enough, else the latest: the
+    // objects of a tree come back in the order a copy of it asks for them.
+    auto fit = spareObjects_.end() - 1;
+    for (auto it = spareObjects_.end(); it != spareObjects_.begin();) {
+        --it;
+        const GameObject& o = **it;
+        if (o.name.capacity() >= nameLength && o.children_.capacity() >= children &&
+            o.components_.capacity() >= components) {
+            fit = it;
+            break;
+        }
+    }
+    std::unique_ptr<GameObject> owned = std::move(*fit);
+    spareObjects_.erase(fit);
+    return owned;
+}
+
+GameObject& Scene::NewObject(std::string_view name, std::string_view suffix, const GameObject& like,
+                             GameObject* parent) {
+    LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
+    std::unique_ptr<GameObject> owned =
+        TakeSpare(name.size() + suffix.size(), like.children_.size(), like.components_.size());
+    if (!owned) {
+        // A copy may be destroyed and its storage reused for any object of
+        // any tree: it gets the room a spare keeps from the start, so that
+        // neither its removal nor its reuse allocates.
+        std::string full;
+        full.reserve(std::max(name.size() + suffix.size(), kSpareNameRoom));
+        full.append(name).append(suffix);
+        GameObject& o = Place(std::make_unique<GameObject>(*this, std::move(full)), parent);
+        RoomFor(o.children_, std::max(like.children_.size(), kSpareListRoom));
+        RoomFor(o.components_, std::max(like.components_.size(), kSpareListRoom));
+        return o;
+    }
+    GameObject& o = *owned;
+    // Built anew where the old one was, exactly as a new object starts,
+    // with the storage of its name and lists handed over.
+    std::string keptName = std::move(o.name);
+    keptName.assign(name).append(suffix);
+    std::string keptTag = std::move(o.tag);
+    std::vector<GameObject*> keptChildren = std::move(o.children_);
+    std::vector<std::unique_ptr<Component>> keptComponents = std::move(o.components_);
+    std::destroy_at(&o);
+    std::construct_at(&o, *this, std::move(keptName));
+    keptTag.assign(o.tag);
+    o.tag = std::move(keptTag);
+    keptChildren.clear();
+    keptComponents.clear();
+    o.children_ = std::move(keptChildren);
+    o.components_ = std::move(keptComponents);
+    RoomFor(o.children_, like.children_.size());
+    RoomFor(o.components_, like.components_.size());
+    return Place(std::move(owned), parent);
+}
+
+GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -47,7 +124,7 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent) {
         slots_.push_back({});
     }
     Slot& slot = slots_[index];
-    slot.object = std::make_unique<GameObject>(*this, std::move(name));
+    slot.object = std::move(owned);
     GameObject& o = *slot.object;
     o.handle_ = {index, slot.generation};
     ++liveObjects_;
@@ -61,6 +138,24 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent) {
         o.RefreshActive(true);
     }
     return o;
+}
+
+void Scene::ClearForReuse(GameObject& gone) {
+    // The components go first and in order, as they would with the object.
+    for (auto& c : gone.components_)
+        if (c) spareComponents_.Keep(std::move(c));
+    gone.components_.clear();
+    gone.children_.clear();
+    gone.parent_ = nullptr;
+    // Room for the usual object of any tree, so that whichever object asks
+    // for this storage next finds it large enough; a failure only leaves
+    // the storage as it was.
+    try {
+        RoomFor(gone.children_, kSpareListRoom);
+        RoomFor(gone.components_, kSpareListRoom);
+        if (gone.name.capacity() < kSpareNameRoom) gone.name.reserve(kSpareNameRoom);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -78,8 +173,9 @@ GameObject& Scene::CreateTemplate(std::string name) {
     return o;
 }
 
-GameObject& Scene::CopyTree(const GameObject& src, std::string name, GameObject* parent) {
-    GameObject& o = NewObject(std::move(name), parent);
+GameObject& Scene::CopyTree(const GameObject& src, std::string_view name, std::string_view suffix,
+                           GameObject* parent) {
+    GameObject& o = NewObject(name, suffix, src, parent);
     copyMap_.Add(&src, &o);
     o.components_.reserve(src.components_.size());
     o.children_.reserve(src.children_.size());
@@ -90,16 +186,16 @@ GameObject& Scene::CopyTree(const GameObject& src, std::string name, GameObject*
     o.transform.localRotation = src.transform.localRotation;
     o.transform.localScale = src.transform.localScale;
     for (const auto& c : src.components_) {
-        if (!c->clone_) continue;  // a type that cannot be copied stays behind
-        std::unique_ptr<Component> copy = c->clone_(*c);
+        if (!c->copy_) continue;  // a type that cannot be copied stays behind
+        std::unique_ptr<Component> copy = spareComponents_.CopyOf(*c);
         copy->type_ = c->type_;
-        copy->clone_ = c->clone_;
+        copy->copy_ = c->copy_;
         copy->hooks_ = c->hooks_;
         copy->startOrder_ = c->startOrder_;
         copiedComponents_.emplace_back(copy.get(), c.get());
         o.Attach(std::move(copy));
     }
-    for (GameObject* child : src.children_) CopyTree(*child, child->name, &o);
+    for (GameObject* child : src.children_) CopyTree(*child, child->name, {}, &o);
     return o;
 }
 
@@ -110,10 +206,7 @@ GameObject& Scene::CopyHeld(const GameObject& original, GameObject* parent) {
     ++suspended_;
     copyMap_.Clear();
     copiedComponents_.clear();
-    std::string name;
-    name.reserve(original.name.size() + 7);
-    name.append(original.name).append("(Clone)");
-    GameObject& copy = CopyTree(original, std::move(name), parent);
+    GameObject& copy = CopyTree(original, original.name, "(Clone)", parent);
     copyMap_.Seal();
     for (auto& [to, from] : copiedComponents_)
         if (to->type_) to->type_->Remap(*to, *from, copyMap_);
@@ -314,6 +407,7 @@ void Scene::SortByStartOrder() {
 }
 
 void Scene::Teardown(GameObject& o) {
+    goneInTreeOrder_.push_back(&o);
     for (std::size_t i = 0; i < o.children_.size(); ++i) Teardown(*o.children_[i]);
     for (auto& c : o.components_) {
         Disable(*c);
@@ -334,6 +428,7 @@ void Scene::FlushDestroyed() {
     LC_ASSERT(!flushing_, "the destroyed objects flushed from inside their own flush");
     flushing_ = true;
     gone_.clear();
+    goneInTreeOrder_.clear();
     // Index loop: an OnDestroy may destroy more objects.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         GameObject* o = destroyQueue_[i];
@@ -352,15 +447,23 @@ void Scene::FlushDestroyed() {
     Compact(lateUpdates_);
     Compact(fixedUpdates_);
     Compact(pendingStarts_);
+    // Room first for every storage kept, so that nothing can fail once the
+    // objects are taken out of their slots.
+    const std::size_t spares = spareObjects_.size() + gone_.size();
+    if (spares > spareObjects_.capacity()) spareObjects_.reserve(std::max(spares, 2 * spareObjects_.capacity()));
     for (GameObject* o : gone_) {
-        const std::uint32_t index = o->handle_.index;  // read before the reset frees `o`
+        const std::uint32_t index = o->handle_.index;
         Slot& slot = slots_[index];
         ++slot.generation;
         if (slot.generation == 0) slot.generation = 1;
-        slot.object.reset();
+        ClearForReuse(*slot.object.release());
         freeSlots_.push_back(index);
         --liveObjects_;
     }
+    // Last in, first out: a copy of a tree takes its objects root first,
+    // so each tree goes in from its last object to its root.
+    for (std::size_t i = goneInTreeOrder_.size(); i-- > 0;) spareObjects_.emplace_back(goneInTreeOrder_[i]);
+    goneInTreeOrder_.clear();
     gone_.clear();
     flushing_ = false;
 }

@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneObserver.h"
+#include "platform/scene/SpareComponents.h"
 
 namespace lc {
 
@@ -66,6 +67,10 @@ public:
     GameObject* Get(ObjectHandle h) const;
     bool IsAlive(ObjectHandle h) const;
     std::size_t objectCount() const { return liveObjects_; }
+    // Destroyed objects and components whose storage waits for the next
+    // ones; never part of the scene. For tests.
+    std::size_t spareObjectCount() const { return spareObjects_.size(); }
+    std::size_t spareComponentCount() const { return spareComponents_.keptCount(); }
 
     // While loading, objects and components are set up without any hook;
     // EndLoad then wakes every active object in scene order.
@@ -104,8 +109,17 @@ public:
 
 private:
     GameObject& NewObject(std::string name, GameObject* parent);
+    // Named `name` followed by `suffix`, in the storage of a destroyed
+    // object when there is one, with room for the lists of `like`.
+    GameObject& NewObject(std::string_view name, std::string_view suffix, const GameObject& like,
+                          GameObject* parent);
+    std::unique_ptr<GameObject> TakeSpare(std::size_t nameLength, std::size_t children, std::size_t components);
+    GameObject& Place(std::unique_ptr<GameObject> owned, GameObject* parent);
+    // Destroys its components and empties its lists; the object itself
+    // waits among the spares.
+    void ClearForReuse(GameObject& gone);
     GameObject& CopyHeld(const GameObject& original, GameObject* parent);
-    GameObject& CopyTree(const GameObject& src, std::string name, GameObject* parent);
+    GameObject& CopyTree(const GameObject& src, std::string_view name, std::string_view suffix, GameObject* parent);
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);
@@ -139,9 +153,14 @@ private:
     // and the start batch with its order of arrival.
     CopyMap copyMap_;
     std::vector<std::pair<Component*, const Component*>> copiedComponents_;
-    std::vector<GameObject*> gone_;
+    std::vector<GameObject*> gone_, goneInTreeOrder_;
     std::vector<GameObject*> switchedOn_, switchedOff_;
     std::vector<std::pair<Component*, std::size_t>> startKeys_;
+    // Objects destroyed at the end of a frame leave their storage here for
+    // the objects made next: a customer or a banknote coming and going then
+    // costs no allocation.
+    std::vector<std::unique_ptr<GameObject>> spareObjects_;
+    SpareComponents spareComponents_;
     bool copying_ = false;
     bool flushing_ = false;
     std::size_t liveObjects_ = 0;

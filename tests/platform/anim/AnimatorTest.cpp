@@ -62,8 +62,8 @@ TEST(Animator, FloatParameters) {
     a.SetFloat("Blend", 0.25f);
     EXPECT_EQ(a.GetFloat("Blend"), 0.25f);
     EXPECT_EQ(a.GetFloat("Speed"), 0.5f);
-    ASSERT_EQ(a.parameters().size(), 2u);
-    EXPECT_EQ(a.parameters()[0].name, "Blend");
+    ASSERT_EQ(a.parameterCount(), 2u);
+    EXPECT_EQ(a.parameter(0).name, "Blend");
 }
 
 TEST(Animator, DisabledControllerHoldsItsPose) {
@@ -97,7 +97,7 @@ TEST(Animator, CopyStartsAfreshInItsInitialState) {
     EXPECT_EQ(a.initialState, "Customer1_Idle");
     EXPECT_EQ(a.currentState(), "Customer1_Idle");
     EXPECT_EQ(a.stateTime(), 0.0f);
-    EXPECT_TRUE(a.parameters().empty());
+    EXPECT_EQ(a.parameterCount(), 0u);
 }
 
 TEST(Animator, SceneSetsTheInitialState) {
