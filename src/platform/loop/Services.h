@@ -10,31 +10,47 @@
 // Once handed out, a service stays: whoever holds it keeps using it, so a
 // later Set of the same type is refused. Put a real backend in place (the
 // speaker output, the save file) before the scene wakes.
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace lc {
 
 class World;
 
+namespace services_detail {
+// A small number for each service type, handed out as the type is first
+// asked for, so that a service already handed out is found by index.
+inline std::size_t NextId() {
+    static std::size_t next = 0;
+    return next++;
+}
+template <class S>
+std::size_t IdOf() {
+    static const std::size_t id = NextId();
+    return id;
+}
+}  // namespace services_detail
+
 class Services {
 public:
     explicit Services(World& world) : world_(world) {}
 
+    // A service handed out never changes again, so the next Get of its type
+    // goes straight to it: the game asks for some every frame.
     template <class S>
     S& Get() {
-        auto it = map_.find(typeid(S));
-        if (it == map_.end()) {
-            S& made = Install<S>(S::CreateDefault());
-            map_.at(typeid(S)).handedOut = true;
-            return made;
-        }
-        it->second.handedOut = true;
-        return *static_cast<S*>(it->second.service.get());
+        const std::size_t id = services_detail::IdOf<S>();
+        if (id < handedOut_.size() && handedOut_[id]) return *static_cast<S*>(handedOut_[id]);
+        S& service = HandOut<S>();
+        if (id >= handedOut_.size()) handedOut_.resize(id + 1, nullptr);
+        handedOut_[id] = &service;
+        return service;
     }
     // Throws std::logic_error when a service of this type was handed out.
     template <class S>
@@ -51,6 +67,17 @@ public:
 
 private:
     template <class S>
+    S& HandOut() {
+        auto it = map_.find(typeid(S));
+        if (it == map_.end()) {
+            S& made = Install<S>(S::CreateDefault());
+            map_.at(typeid(S)).handedOut = true;
+            return made;
+        }
+        it->second.handedOut = true;
+        return *static_cast<S*>(it->second.service.get());
+    }
+    template <class S>
     S& Install(std::unique_ptr<S> service) {
         S& ref = *service;
         if constexpr (requires { ref.BindWorld(world_); }) ref.BindWorld(world_);
@@ -66,6 +93,7 @@ private:
     };
     World& world_;
     std::unordered_map<std::type_index, Entry> map_;
+    std::vector<void*> handedOut_;  // by services_detail::IdOf
 };
 
 }  // namespace lc

@@ -1,5 +1,7 @@
 #include "platform/nav/NavCrowd.h"
 
+#include <cstring>
+
 #include "platform/nav/NavMesh.h"
 
 namespace lc {
@@ -11,6 +13,7 @@ constexpr float kGridAgentRadius = 1.0f;
 }  // namespace
 
 NavCrowd::NavCrowd(NavMesh& mesh, bool bodiless, int capacity) : bodiless_(bodiless), capacity_(capacity) {
+    images_.reserve(static_cast<std::size_t>(capacity));
     crowd_ = dtAllocCrowd();
     if (!crowd_ || !crowd_->init(capacity, kGridAgentRadius, &mesh.mesh())) {
         dtFreeCrowd(crowd_);
@@ -33,6 +36,7 @@ int NavCrowd::Add(const Vec3& position, const dtCrowdAgentParams& params) {
     if (!crowd_ || full()) return -1;
     const int index = crowd_->addAgent(&position.x, &params);
     if (index >= 0) ++count_;
+    resting_ = false;
     return index;
 }
 
@@ -40,10 +44,82 @@ void NavCrowd::Remove(int index) {
     if (!crowd_ || index < 0) return;
     crowd_->removeAgent(index);
     --count_;
+    resting_ = false;
 }
 
-void NavCrowd::Update(float seconds) {
-    if (crowd_ && count_ > 0) crowd_->update(seconds, nullptr);
+bool NavCrowd::Update(float seconds) {
+    checkAfterSettle_ = false;
+    if (!crowd_ || count_ == 0) return false;
+    if (resting_ && (edits_ == restEdits_ || MatchesImages())) {
+        restEdits_ = edits_;
+        return false;
+    }
+    resting_ = false;
+    if (AllStanding()) {
+        TakeImages();
+        checkAfterSettle_ = true;
+    }
+    crowd_->update(seconds, nullptr);
+    return true;
+}
+
+void NavCrowd::AfterSettle() {
+    if (!checkAfterSettle_) return;
+    checkAfterSettle_ = false;
+    resting_ = MatchesImages();
+    restEdits_ = edits_;
+}
+
+// Standing: no target, no speed, a corridor short enough to keep whole.
+// Detour's step moves such an agent only by pushing it off another one.
+bool NavCrowd::AllStanding() const {
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent& ag = *crowd_->getAgent(i);
+        if (!ag.active) continue;
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
+        if (ag.params.updateFlags != 0 || ag.corridor.getPathCount() > static_cast<int>(AgentImage{}.path.size()))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            if (ag.vel[k] != 0.0f || ag.nvel[k] != 0.0f || ag.dvel[k] != 0.0f) return false;
+    }
+    return true;
+}
+
+void NavCrowd::TakeImages() {
+    images_.clear();
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent& ag = *crowd_->getAgent(i);
+        if (!ag.active) continue;
+        AgentImage& image = images_.emplace_back();
+        image.index = i;
+        std::memcpy(image.bytes.data(), static_cast<const void*>(&ag), sizeof(dtCrowdAgent));
+        std::memcpy(image.path.data(), ag.corridor.getPath(),
+                    sizeof(dtPolyRef) * static_cast<std::size_t>(ag.corridor.getPathCount()));
+    }
+}
+
+// The same agents in the same slots, bit for bit, but for the time since
+// each last planned a path: Detour counts it up for every agent and reads
+// it only for one that has a target, and a new target starts it from zero.
+bool NavCrowd::MatchesImages() const {
+    std::size_t next = 0;
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent& ag = *crowd_->getAgent(i);
+        if (!ag.active) continue;
+        if (next == images_.size() || images_[next].index != i) return false;
+        const AgentImage& image = images_[next++];
+        std::array<unsigned char, sizeof(dtCrowdAgent)> now;
+        std::memcpy(now.data(), static_cast<const void*>(&ag), sizeof(dtCrowdAgent));
+        const auto replanAt = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&ag.targetReplanTime) -
+                                                       reinterpret_cast<const unsigned char*>(&ag));
+        std::memcpy(now.data() + replanAt, image.bytes.data() + replanAt, sizeof(float));
+        if (now != image.bytes) return false;
+        const int n = ag.corridor.getPathCount();
+        if (n > static_cast<int>(image.path.size()) ||
+            std::memcmp(image.path.data(), ag.corridor.getPath(), sizeof(dtPolyRef) * static_cast<std::size_t>(n)) != 0)
+            return false;
+    }
+    return next == images_.size();
 }
 
 }  // namespace lc

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,12 @@ void ZeroVelocity(dtCrowdAgent& ag) {
     dtVset(ag.vel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);
     dtVset(ag.dvel, 0, 0, 0);
+}
+
+// Exactly zero, as ZeroVelocity leaves it (a -0 counts as written).
+bool IsZero(const float* v) {
+    return std::bit_cast<std::uint32_t>(v[0]) == 0 && std::bit_cast<std::uint32_t>(v[1]) == 0 &&
+           std::bit_cast<std::uint32_t>(v[2]) == 0;
 }
 
 void ClampVelocity(float* v, float limit) {
@@ -250,12 +257,12 @@ NavCrowd& NavSystem::RoomyCrowd(bool bodiless) {
 }
 
 void NavSystem::MoveToCrowd(NavMeshAgent& a, NavCrowd& to) {
-    dtCrowdAgent& from = a.crowd_->agent(a.crowdIndex_);
+    const dtCrowdAgent& from = a.crowd_->agent(a.crowdIndex_);
     unsigned char flags = from.params.updateFlags;
     if (a.moving_ && flags) flags = to.bodiless() ? kBodilessWalkFlags : kWalkFlags;
     const int index = to.Add(ToVec(from.npos), ParamsFor(a, to.bodiless(), flags));
     if (index < 0) return;
-    dtCrowdAgent& ag = to.agent(index);
+    dtCrowdAgent& ag = to.edit(index);
     ag.params.maxSpeed = from.params.maxSpeed;
     if (from.targetState == DT_CROWDAGENT_TARGET_VALID && from.corridor.getPathCount() > 0) {
         ag.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
@@ -309,7 +316,7 @@ bool NavSystem::WarpAgent(NavMeshAgent& a, const Vec3& position) {
     const bool wasMoving = a.moving_;
     if (a.crowd_) {
         Halt(a);
-        dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+        dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
         ag.corridor.reset(ref, &point.x);
         dtVcopy(ag.npos, &point.x);
         ag.boundary.reset();
@@ -339,10 +346,12 @@ void NavSystem::FrameUpdate(float frameSeconds) {
         for (int s = 0; s < steps; ++s) {
             for (NavMeshAgent* a : agents_)
                 if (a->crowd_ && a->moving_) Steer(*a, step);
-            solid_->Update(step);
-            bodiless_->Update(step);
+            crowdSteps_ += solid_->Update(step) ? 1 : 0;
+            crowdSteps_ += bodiless_->Update(step) ? 1 : 0;
             for (NavMeshAgent* a : agents_)
                 if (a->crowd_) Settle(*a, step);
+            solid_->AfterSettle();
+            bodiless_->AfterSettle();
         }
     }
     for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
@@ -380,7 +389,7 @@ void NavSystem::ApplyParameters(NavMeshAgent& a) {
     const NavMeshAgent::Applied want = a.Wanted();
     if (want == a.applied_) return;
     if (a.walksThroughOthers() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.walksThroughOthers()));
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     unsigned char flags = ag.params.updateFlags;
     if (flags) flags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
     ag.params = ParamsFor(a, a.walksThroughOthers(), flags);
@@ -407,7 +416,7 @@ void NavSystem::FollowObject(NavMeshAgent& a) {
     }
     const bool wasMoving = a.moving_;
     Halt(a);
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     ag.corridor.reset(ref, &point.x);
     dtVcopy(ag.npos, &point.x);
     ag.boundary.reset();
@@ -419,7 +428,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     a.requestPending_ = false;
     if (!a.hasDestination_) return;
     ++pathSearches_;
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     dtNavMeshQuery& query = mesh_->query();
     dtPolyRef endRef;
     Vec3 end;
@@ -463,7 +472,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
 }
 
 void NavSystem::Steer(NavMeshAgent& a, float seconds) {
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     a.walkedThisFrame_ = true;
     if (a.isStopped || a.speed <= 0.0f) {
         ag.params.maxSpeed = 0.0f;
@@ -491,10 +500,13 @@ void NavSystem::Steer(NavMeshAgent& a, float seconds) {
 }
 
 void NavSystem::Settle(NavMeshAgent& a, float seconds) {
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
     if (!a.moving_) {
         // Standing agents are in the way of others but are not pushed aside.
-        if (!dtVequal(ag.npos, &a.heldPoint_.x) || ag.corridor.getFirstPoly() != a.heldPoly_) {
+        const dtCrowdAgent& seen = a.crowd_->agent(a.crowdIndex_);
+        const bool pushed = !dtVequal(seen.npos, &a.heldPoint_.x) || seen.corridor.getFirstPoly() != a.heldPoly_;
+        if (!pushed && IsZero(seen.vel) && IsZero(seen.nvel) && IsZero(seen.dvel)) return;
+        dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
+        if (pushed) {
             ag.corridor.reset(a.heldPoly_, &a.heldPoint_.x);
             dtVcopy(ag.npos, &a.heldPoint_.x);
         }
@@ -526,7 +538,7 @@ void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
 }
 
 float NavSystem::Remaining(NavMeshAgent& a) {
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
     const Vec3 pos = ToVec(ag.npos);
     const Vec3 target = ToVec(ag.targetPos);
     const int n = ag.ncorners;
@@ -558,7 +570,7 @@ bool NavSystem::ArrivedAt(const NavMeshAgent& a, float remaining) const {
 }
 
 void NavSystem::Arrive(NavMeshAgent& a, float remaining) {
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     const float stop = std::max(0.0f, a.stoppingDistance);
     if (remaining > stop) {
         // The last hair of a straight way: step onto the stopping circle.
@@ -575,7 +587,7 @@ void NavSystem::Arrive(NavMeshAgent& a, float remaining) {
 }
 
 void NavSystem::Halt(NavMeshAgent& a) {
-    dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     ag.targetState = DT_CROWDAGENT_TARGET_NONE;
     ag.targetRef = 0;
     dtVset(ag.targetPos, 0, 0, 0);

@@ -45,6 +45,9 @@ public:
     double lastBuildMilliseconds() const { return lastBuildMs_; }
     // Path searches run so far, for tests and benchmarks.
     std::int64_t pathSearchCount() const { return pathSearches_; }
+    // Steps of the crowds actually worked out; a crowd whose agents all
+    // stand still, unchanged, takes none.
+    std::int64_t crowdStepCount() const { return crowdSteps_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
     int agentsOnMesh() const;
 
@@ -103,6 +106,7 @@ private:
     int buildCount_ = 0;
     double lastBuildMs_ = 0;
     std::int64_t pathSearches_ = 0;
+    std::int64_t crowdSteps_ = 0;
 };
 
 }  // namespace lc

@@ -130,6 +130,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
     ++liveObjects_;
     if (parent) {
         o.parent_ = parent;
+        o.transform.parent_ = &parent->transform;
         o.template_ = parent->template_;
         parent->children_.push_back(&o);
         o.RefreshActive(parent->activeInHierarchy_);
@@ -336,6 +337,7 @@ void Scene::Reparent(GameObject& o, GameObject* newParent) {
     auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
     from.erase(std::find(from.begin(), from.end(), &o));
     o.parent_ = newParent;
+    o.transform.parent_ = newParent ? &newParent->transform : nullptr;
     SiblingsOf(newParent).push_back(&o);
     OnActiveChanged(o);
 }

@@ -1,7 +1,6 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/scene/GameObject.h"
 
@@ -21,12 +20,6 @@ std::uint64_t gPass = 0;
 std::uint64_t gLastPass = 0;
 int gPassDepth = 0;
 
-// Bits, not values: -0 and 0 differ, and a NaN equals itself.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 }  // namespace
 
 Transform::Transform(GameObject& owner)
@@ -35,11 +28,6 @@ Transform::Transform(GameObject& owner)
       seenRotation_(localRotation),
       seenScale_(localScale),
       ownVersion_(NextVersion()) {}
-
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform : nullptr;
-}
 
 Transform::ReadPass::ReadPass() {
     if (gPassDepth++ == 0) gPass = ++gLastPass;

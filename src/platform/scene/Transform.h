@@ -25,7 +25,7 @@ public:
     Vec3 localScale{1.0f};
 
     GameObject& gameObject() const { return *owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     // Changes whenever the world pose may have changed: a local value of
     // this transform or of any parent was written with different bits, or
@@ -68,6 +68,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Scene;  // keeps parent_ in step with the object's parent
     // The world values as of `version`, built exactly as a walk from the
     // root would build them, so that reading them gives the same bits.
     struct WorldCache {
@@ -80,6 +81,7 @@ private:
     const WorldCache& FreshWorld() const;
 
     GameObject* owner_;
+    Transform* parent_ = nullptr;  // the parent object's, read without going through the objects
     // What the last look at the local values saw, and the number it got.
     mutable Vec3 seenPosition_;
     mutable Quat seenRotation_;
