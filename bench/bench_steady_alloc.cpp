@@ -1,8 +1,8 @@
 // Allocations of steady frames in the fully bought cafe, headless: customers
 // coming and going, the cashier, the helpers and the player standing by.
-// Prints the allocations per frame after a minute of play has filled every
-// pool and list, and what one object made from a template and destroyed
-// again costs (a customer, a banknote):
+// Prints the allocations per frame after ten minutes of play have filled
+// every pool and list, and what one object made from a template and
+// destroyed again costs (a customer, a banknote):
 //   build/bench/bench_steady_alloc
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,12 @@
 
 namespace {
 
+// Destroyed objects leave their storage to the next ones, so a pool is full
+// once the cafe has had its busiest moment: with every seat taken, the desk
+// queue long and the helpers walking, which the first minutes do not yet
+// reach. (Run with 60 s to see what the cafe's growth still costs.)
+constexpr int kWarmUpFrames = 60 * 600;
+
 lc::Options FullCafe() {
     lc::Options o;
     o.headless = true;
@@ -31,7 +37,7 @@ lc::Options FullCafe() {
 void BM_FullCafeSteadyFrames(benchmark::State& state) {
     const lc::Options options = FullCafe();
     lc::GameSession session(options);
-    for (int i = 0; i < 60 * 60; ++i) session.Frame(1.0f / 60.0f);
+    for (int i = 0; i < kWarmUpFrames; ++i) session.Frame(1.0f / 60.0f);
     long frames = 0;
     const long before = lc::test::gAllocations.load();
     for (auto _ : state) {
@@ -55,13 +61,15 @@ void ComesAndGoes(benchmark::State& state, const char* templatePath) {
         state.SkipWithError("no such template");
         return;
     }
-    for (int i = 0; i < 60 * 60; ++i) session.Frame(1.0f / 60.0f);
+    for (int i = 0; i < kWarmUpFrames; ++i) session.Frame(1.0f / 60.0f);
     long cycles = 0;
     const long before = lc::test::gAllocations.load();
     for (auto _ : state) {
-        lc::GameObject& copy = scene.Instantiate(*original, lc::Vec3(-8, 0, 0), lc::kIdentity);
+        // Held as a Ref: a customer that finds no place leaves by itself
+        // within the second, and its storage may already serve another.
+        lc::Ref<lc::GameObject> copy(&scene.Instantiate(*original, lc::Vec3(-8, 0, 0), lc::kIdentity));
         for (int i = 0; i < 60; ++i) session.Frame(1.0f / 60.0f);
-        scene.Destroy(copy);
+        if (lc::GameObject* still = copy.get()) scene.Destroy(*still);
         session.Frame(1.0f / 60.0f);
         ++cycles;
     }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/loop/World.h"
+#include "platform/physics/BulletBlocks.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSlots.h"
@@ -148,6 +149,7 @@ void SwapRemove(std::vector<T*>& list, T& item, std::size_t T::*index) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    BulletBlocks::Install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&NearCallback);

@@ -122,6 +122,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
+        RoomForEveryObject();
     }
     Slot& slot = slots_[index];
     slot.object = std::move(owned);
@@ -141,6 +142,19 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
     return o;
 }
 
+void Scene::RoomForEveryObject() {
+    // The lists of objects destroyed in one frame never hold more than
+    // there are objects: they grow with the slot table, when a new object
+    // is made, and never at the end of a frame with customers leaving.
+    const std::size_t n = slots_.capacity();
+    if (freeSlots_.capacity() >= n) return;
+    freeSlots_.reserve(n);
+    destroyQueue_.reserve(n);
+    gone_.reserve(n);
+    goneInTreeOrder_.reserve(n);
+    spareObjects_.reserve(n);
+}
+
 void Scene::ClearForReuse(GameObject& gone) {
     // The components go first and in order, as they would with the object.
     for (auto& c : gone.components_)
@@ -148,6 +162,7 @@ void Scene::ClearForReuse(GameObject& gone) {
     gone.components_.clear();
     gone.children_.clear();
     gone.parent_ = nullptr;
+    gone.transform.parent_ = nullptr;
     // Room for the usual object of any tree, so that whichever object asks
     // for this storage next finds it large enough; a failure only leaves
     // the storage as it was.

@@ -115,6 +115,7 @@ private:
                           GameObject* parent);
     std::unique_ptr<GameObject> TakeSpare(std::size_t nameLength, std::size_t children, std::size_t components);
     GameObject& Place(std::unique_ptr<GameObject> owned, GameObject* parent);
+    void RoomForEveryObject();
     // Destroys its components and empties its lists; the object itself
     // waits among the spares.
     void ClearForReuse(GameObject& gone);

@@ -1,6 +1,6 @@
 #include "platform/scene/SpareComponents.h"
 
-#include <algorithm>
+#include <new>
 
 #include "platform/log/Assert.h"
 #include "platform/scene/Component.h"
@@ -8,37 +8,58 @@
 
 namespace lc {
 
+namespace {
+
+// What a free block holds: the next free block of its type.
+struct FreeBlock {
+    void* next;
+};
+
+}  // namespace
+
 SpareComponents::~SpareComponents() {
     for (Blocks& b : byType_)
-        for (void* block : b.free) b.type->release(block);
+        while (void* block = Pop(b)) b.type->release(block);
+}
+
+void* SpareComponents::Pop(Blocks& b) {
+    void* block = b.first;
+    if (!block) return nullptr;
+    b.first = static_cast<FreeBlock*>(block)->next;
+    std::destroy_at(static_cast<FreeBlock*>(block));
+    --b.count;
+    return block;
 }
 
 SpareComponents::Blocks& SpareComponents::BlocksOf(const ComponentCopy* type) {
     for (Blocks& b : byType_)
         if (b.type == type) return b;
-    byType_.push_back({type, {}});
+    byType_.push_back({type});
     return byType_.back();
 }
 
 void SpareComponents::Keep(std::unique_ptr<Component> component) {
     const ComponentCopy* type = component ? component->copy_ : nullptr;
     if (!type || !type->storageReusable) return;  // deleted as usual
+    // Should this fail, the component is still deleted whole by its unique_ptr.
     Blocks& blocks = BlocksOf(type);
-    // Room for the block first: should that fail, the component is still
-    // deleted whole by its unique_ptr.
-    if (blocks.free.size() == blocks.free.capacity()) blocks.free.reserve(std::max<std::size_t>(8, 2 * blocks.free.size()));
-    Component* c = component.release();
-    c->~Component();
-    blocks.free.push_back(c);
+    // The block starts where the whole object does, which for a type with
+    // another base before Component is not where its Component part sits.
+    void* block = dynamic_cast<void*>(component.get());
+    component.release()->~Component();
+    static_assert(sizeof(FreeBlock) <= sizeof(Component));
+    ::new (block) FreeBlock{blocks.first};
+    blocks.first = block;
+    ++blocks.count;
 }
 
 std::unique_ptr<Component> SpareComponents::CopyOf(const Component& original) {
     const ComponentCopy* type = original.copy_;
     LC_ASSERT(type != nullptr, "a component copied whose type cannot be copied");
     for (Blocks& b : byType_) {
-        if (b.type != type || b.free.empty()) continue;
-        void* block = b.free.back();
-        b.free.pop_back();
+        if (b.type != type) continue;
+        void* block = Pop(b);
+        if (!block) break;
         try {
             return std::unique_ptr<Component>(type->cloneInto(block, original));
         } catch (...) {
@@ -51,7 +72,7 @@ std::unique_ptr<Component> SpareComponents::CopyOf(const Component& original) {
 
 std::size_t SpareComponents::keptCount() const {
     std::size_t n = 0;
-    for (const Blocks& b : byType_) n += b.free.size();
+    for (const Blocks& b : byType_) n += b.count;
     return n;
 }
 

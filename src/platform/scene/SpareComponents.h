@@ -2,8 +2,8 @@
 // The storage of destroyed components, kept by type for the next copy of
 // the same type: a customer or a banknote made from its template takes the
 // memory of one that went instead of asking the heap.
+#include <cstddef>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace lc {
@@ -28,10 +28,14 @@ public:
     std::size_t keptCount() const;
 
 private:
+    // The free blocks of one type, linked through the blocks themselves: a
+    // block kept never costs an allocation.
     struct Blocks {
         const ComponentCopy* type;
-        std::vector<void*> free;
+        void* first = nullptr;
+        std::size_t count = 0;
     };
+    static void* Pop(Blocks& b);
     Blocks& BlocksOf(const ComponentCopy* type);
     std::vector<Blocks> byType_;
 };

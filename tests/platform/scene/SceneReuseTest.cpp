@@ -332,3 +332,42 @@ TEST(SceneReuse, AReusedColliderTouchesAsAFreshOneDoes) {
         EXPECT_EQ(w.System<PhysicsWorld>().contactCount(), 0u);
     }
 }
+
+namespace {
+
+// A component whose object starts with another base: its storage begins
+// before its Component part.
+struct Labelled {
+    virtual ~Labelled() = default;
+    std::string title = "badge";
+};
+class Badge : public Labelled, public Component {
+public:
+    int number = 7;
+    std::vector<int> marks;
+};
+
+}  // namespace
+
+TEST(SceneReuse, AComponentWithAnotherBaseFirstIsBuiltAgainWhereItWas) {
+    World w;
+    Scene& scene = w.scene();
+    GameObject& tmpl = scene.CreateTemplate("Pin");
+    Badge& original = tmpl.AddComponent<Badge>();
+    original.number = 3;
+    original.title = "a title long enough to need storage of its own";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        GameObject& copy = scene.Instantiate(tmpl);
+        Badge* b = copy.GetComponent<Badge>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->number, 3);
+        EXPECT_EQ(b->title, original.title);
+        EXPECT_TRUE(b->marks.empty());
+        b->marks.assign(100, round);
+        b->number = 99;
+        scene.Destroy(copy);
+        w.RunFrames(1);
+        EXPECT_EQ(scene.spareComponentCount(), 1u);
+    }
+}

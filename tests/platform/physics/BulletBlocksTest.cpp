@@ -1,0 +1,63 @@
+// Bullet's own memory for colliders joining and leaving its world: once a
+// collider has come and gone, the next ones reuse its blocks.
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/loop/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletBlocks.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace lc;
+
+TEST(BulletBlocks, CollidersComingAndGoingReuseBulletsBlocks) {
+    World w;
+    Scene& scene = w.scene();
+    GameObject& floor = scene.CreateObject("Floor");
+    floor.AddComponent<BoxCollider>().size = Vec3(20, 1, 20);
+    GameObject& tmpl = scene.CreateTemplate("Visitor");
+    tmpl.AddComponent<CapsuleCollider>().SetTrigger(true);
+    ASSERT_TRUE(BulletBlocks::installed()) << "the physics installs them before Bullet allocates";
+    auto comeAndGo = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            GameObject& v = scene.Instantiate(tmpl, Vec3(0, 1, 0), kIdentity);
+            w.RunFor(0.1);
+            scene.Destroy(v);
+            w.RunFor(0.1);
+        }
+    };
+    comeAndGo(3);
+    const std::size_t fresh = BulletBlocks::freshBlocks();
+    comeAndGo(20);
+    EXPECT_EQ(BulletBlocks::freshBlocks(), fresh);
+    EXPECT_GT(BulletBlocks::spareBlocks(), 0u);
+}
+
+TEST(BulletBlocks, BlocksKeepTheAlignmentBulletAsksFor) {
+    for (int alignment : {4, 16, 64}) {
+        for (std::size_t size : {std::size_t{1}, std::size_t{48}, std::size_t{512}, std::size_t{4096}}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes aligned to " << alignment);
+            BulletBlocks::Install();
+            void* a = btAlignedAlloc(size, alignment);
+            void* b = btAlignedAlloc(size, alignment);
+            ASSERT_TRUE(a && b);
+            EXPECT_NE(a, b);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % static_cast<std::uintptr_t>(alignment), 0u);
+            std::memset(a, 0xab, size);  // the whole block is the caller's
+            std::memset(b, 0xcd, size);
+            btAlignedFree(a);
+            void* again = btAlignedAlloc(size, alignment);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(again) % static_cast<std::uintptr_t>(alignment), 0u);
+            if (size <= 512 && alignment <= 16) {
+                EXPECT_EQ(again, a) << "a small block given back is reused";
+            }
+            btAlignedFree(again);
+            btAlignedFree(b);
+        }
+    }
+}
