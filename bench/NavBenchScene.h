@@ -53,7 +53,7 @@ struct NavBenchScene {
 namespace detail {
 inline void AddBox(World& w, GameObject& parent, bool floor, const Vec3& center, const Vec3& size, float yaw = 0) {
     GameObject& o = w.scene().CreateObject(floor ? "Floor" : "Obstacle", &parent);
-    o.transform.localPosition = center;
+    o.transform.SetLocalPosition(center);
     o.transform.SetLocalEulerAngles(Vec3(0, yaw, 0));
     if (floor)
         o.AddComponent<NavSurface>().size = size;
@@ -104,7 +104,7 @@ inline NavBenchScene BuildNavBenchScene(World& w, int agentCount = 60, std::uint
         } while (true);
         // Customers and helpers are roots of the scene, as copies of a template are.
         GameObject& o = w.scene().CreateObject("Walker");
-        o.transform.localPosition = at;
+        o.transform.SetLocalPosition(at);
         NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
         a.speed = random.Range(2.0f, 3.5f);
         a.stoppingDistance = 0.3f;

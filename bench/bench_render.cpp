@@ -28,8 +28,8 @@ namespace {
 
 GameObject& Primitive(World& w, PrimitiveType type, Vec3 at, Vec3 scale, Color color) {
     GameObject& o = w.scene().CreateObject("Prop");
-    o.transform.localPosition = at;
-    o.transform.localScale = scale;
+    o.transform.SetLocalPosition(at);
+    o.transform.SetLocalScale(scale);
     auto& mr = o.AddComponent<MeshRenderer>();
     mr.mesh = type;
     mr.color = color;
@@ -40,7 +40,7 @@ GameObject& Primitive(World& w, PrimitiveType type, Vec3 at, Vec3 scale, Color c
 void BuildCafe(World& w) {
     GameObject& cam = w.scene().CreateObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform.localPosition = Vec3(0, 14, -12);
+    cam.transform.SetLocalPosition(Vec3(0, 14, -12));
     cam.transform.LookAt(Vec3(0, 0, 2));
     cam.AddComponent<Camera>();
     GameObject& sun = w.scene().CreateObject("Sun");
@@ -59,7 +59,7 @@ void BuildCafe(World& w) {
     }
     for (int i = 0; i < 40; ++i) {
         GameObject& label = w.scene().CreateObject("Price");
-        label.transform.localPosition = Vec3(-7.5f + static_cast<float>(i % 8) * 2.1f, 1.6f, -4.0f + (i / 8) * 3.2f);
+        label.transform.SetLocalPosition(Vec3(-7.5f + static_cast<float>(i % 8) * 2.1f, 1.6f, -4.0f + (i / 8) * 3.2f));
         auto& t = label.AddComponent<TextLabel>();
         t.SetText(100 * (i + 1));
         t.fontSize = 5;

@@ -63,7 +63,7 @@ void DumpTree(const GameObject& o, ordered& out) {
                      {"tag", o.tag},
                      {"position", Triple(o.transform.position())},
                      {"rotation", Angles(o.transform.eulerAngles())},
-                     {"localScale", Triple(o.transform.localScale)}};
+                     {"localScale", Triple(o.transform.localScale())}};
     DumpParts(o, entry);
     out[o.Path()] = std::move(entry);
     for (const GameObject* c : o.children()) DumpTree(*c, out);

@@ -80,7 +80,7 @@ void CustomerManager::LetCustomerIn() {
     }
     GameObject& customer = gameObject().scene().Instantiate(*original, entrance->transform.position(),
                                                              entrance->transform.rotation(), parentObj.get());
-    customer.transform.localScale = original->transform.localScale;
+    customer.transform.SetLocalScale(original->transform.localScale());
 }
 
 CashCollectFromCustomer* CustomerManager::PaySlot(int j) const {

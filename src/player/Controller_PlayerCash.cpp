@@ -86,7 +86,7 @@ void Controller_Player::LaunchScreenCoin(const GameManager& gm, const Vec3& from
     const GameObject* coinTemplate = gm.cash2D.get();
     if (!coinTemplate) return;
     GameObject& coin = gameObject().scene().Instantiate(*coinTemplate, from, kIdentity, gm.cash2DParent.get());
-    coin.transform.localScale = Vec3(1.0f);
+    coin.transform.SetLocalScale(Vec3(1.0f));
     if (const Camera* camera = Camera::main()) {
         const Vec3 screen = camera->WorldToScreenPoint(from);
         coin.transform.SetPosition(Vec3(screen.x, screen.y, 0.0f));

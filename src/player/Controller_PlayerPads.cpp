@@ -249,7 +249,7 @@ void Controller_Player::PlaceNewComputer(int index) {
     const Vec3 position = place->transform.position();
     GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, gm.parentComputer.get());
     computer.transform.SetPosition(position);
-    computer.transform.localRotation = place->transform.localRotation;
+    computer.transform.SetLocalRotation(place->transform.localRotation());
     Tween::Scale(computer.transform, kComputerScale, kPopInSeconds).SetEase(Ease::OutBounce);
     if (GameObject* burst = gm.particleBuyComputer.get())
         gameObject().scene().Instantiate(*burst, computer.transform.position() + Vec3(0, 1.5f, 0), kIdentity);
@@ -316,7 +316,7 @@ Routine Controller_Player::MoneyAnimation(int number, bool land) {
         const Vec3 from = transform().position() + Vec3(0, land ? 1.5f : 1.12f, 0);
         GameObject& copy = gameObject().scene().Instantiate(*note, from, kIdentity, shop.get());
         copy.transform.SetPosition(from);
-        copy.transform.localScale = Vec3(220.0f);
+        copy.transform.SetLocalScale(Vec3(220.0f));
         const GameObject* pad = scene::At(land ? gm->plusLandObject : gm->plusComputerObject, number);
         const Vec3 to = pad ? pad->transform.position() : from;
         Ref<GameObject> flying(&copy);

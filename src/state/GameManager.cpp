@@ -263,8 +263,8 @@ void GameManager::PlaceBoughtComputer(int index) {
     const Vec3 position = place->transform.position();
     GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, parentComputer.get());
     computer.transform.SetPosition(position);
-    computer.transform.localRotation = place->transform.localRotation;
-    computer.transform.localScale = Vec3(kComputerScale);
+    computer.transform.SetLocalRotation(place->transform.localRotation());
+    computer.transform.SetLocalScale(Vec3(kComputerScale));
 }
 
 void GameManager::OfferNextComputerPad(int index) {

@@ -24,7 +24,7 @@ void GameManager::CoinDestinationPlay() {
     }
     GameObject& coin = game->gameObject().scene().Instantiate(*original, from->transform.position(), kIdentity);
     coin.SetParent(game->cash2DParent.get(), true);
-    coin.transform.localScale = Vec3(1.0f);
+    coin.transform.SetLocalScale(Vec3(1.0f));
     if (const Camera* camera = Camera::main()) {
         const Vec3 screen = camera->WorldToScreenPoint(coin.transform.position());
         coin.transform.SetPosition(Vec3(screen.x, screen.y, 0.0f));

@@ -29,7 +29,7 @@ void SetShown(GameObject* o, bool shown) {
 void ShowAtScale(GameObject* o, float scale) {
     if (!o) return;
     o->SetActive(true);
-    o->transform.localScale = Vec3(scale);
+    o->transform.SetLocalScale(Vec3(scale));
 }
 
 void SetText(GameObject* o, std::string text) {

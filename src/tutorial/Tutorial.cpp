@@ -100,7 +100,7 @@ void Tutorial::ShowTutorialPadPrice() {
 void Tutorial::RestoreDesk() {
     const bool shown = Prefs::GetInt(keys::CashierTutorial) != 0;
     if (auto* desk = scene::Part<BoxCollider>(tutorialCashCollider.get(), "box collider")) desk->SetEnabled(shown);
-    if (GameObject* ring = tutorialCashRoundObject.get()) ring->transform.localScale = Vec3(shown ? 1.6f : 0.0f);
+    if (GameObject* ring = tutorialCashRoundObject.get()) ring->transform.SetLocalScale(Vec3(shown ? 1.6f : 0.0f));
 }
 
 }  // namespace lc

@@ -75,7 +75,7 @@ void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
         const Vec3 where = piece.transform.position();
         GameObject& coin = s.Instantiate(*coinTemplate, where, kIdentity);
         coin.SetParent(gm->cash2DParent.get(), true);
-        coin.transform.localScale = Vec3(1.0f);
+        coin.transform.SetLocalScale(Vec3(1.0f));
         if (const Camera* camera = Camera::main(world())) {
             const Vec3 screen = camera->WorldToScreenPoint(where);
             coin.transform.SetPosition(Vec3(screen.x, screen.y, 0.0f));
@@ -100,7 +100,7 @@ Routine Tutorial::MoneyAnimationFromComputer() {
         GameObject& banknote = gameObject().scene().Instantiate(*note, from, kIdentity);
         banknote.SetParent(player->shop.get(), true);
         banknote.transform.SetPosition(from);
-        banknote.transform.localScale = Vec3(220.0f);
+        banknote.transform.SetLocalScale(Vec3(220.0f));
         const Vec3 pad = tutorialplus ? tutorialplus->transform.position() : from;
         Ref<GameObject> flying(&banknote);
         Tween::Jump(banknote.transform, pad, 3.0f, 1, 0.5f).OnComplete([flying] {

@@ -32,7 +32,7 @@ TEST(CoinDestinationPlay, EachCallFliesItsOwnCoinFromOverTheMoneyPointWithASound
     for (std::size_t i = before; i < before + 2; ++i) {
         GameObject& coin = *coins.GetChild(i);
         EXPECT_LT(glm::distance(coin.transform.position(), Vec3(screen.x, screen.y, 0)), 0.01f);
-        EXPECT_EQ(coin.transform.localScale, Vec3(1.0f));
+        EXPECT_EQ(coin.transform.localScale(), Vec3(1.0f));
         EXPECT_EQ(coin.GetComponent<CoinCollector>()->CoinInPanel.get(), &game.cashDestinationPos->transform);
     }
     cafe.world.RunFor(0.6);

@@ -150,7 +150,7 @@ TEST(CustomerWalk, ArrivesOnceAtItsSeatAndStaysSettledThoughTheDestinationIsSetE
         ASSERT_EQ(animator.GetFloat("Blend"), settled) << "frame " << f;
     }
     EXPECT_TRUE(c->gameObject().GetChild(5)->activeSelf());
-    EXPECT_EQ(c->gameObject().GetChild(5)->transform.localScale, Vec3(1.0f));
+    EXPECT_EQ(c->gameObject().GetChild(5)->transform.localScale(), Vec3(1.0f));
 }
 
 TEST(CustomerWalk, TheWaitingCustomerStandsAtTheWaitingSpotAndCannotBeStarted) {

@@ -31,7 +31,7 @@ TEST(FirstCustomerPrompt, HoldsThePlayerFromItsStartUntilTheCameraIsBack) {
 
     ASSERT_TRUE(cafe.RunUntil([&] { return board.tutorialText3->activeSelf(); }, 2));
     EXPECT_NEAR(cafe.now() - began, 1.0, 2 * kFrame);
-    EXPECT_LT(glm::distance(camera.transform.localPosition, Vec3(-19.64f, 9.3f, -6.7f)), 1e-3f);
+    EXPECT_LT(glm::distance(camera.transform.localPosition(), Vec3(-19.64f, 9.3f, -6.7f)), 1e-3f);
     EXPECT_TRUE(board.tutorialArrow->activeSelf());
 
     ASSERT_TRUE(cafe.RunUntil([&] { return !player.isMovement; }, 6));

@@ -38,7 +38,7 @@ Ref<CustomerNavmesh> AtTheDesk(CustomerCafe& cafe) {
 }
 
 bool FacesTheDesk(const CustomerNavmesh& c) {
-    return std::abs(glm::dot(c.transform().localRotation, EulerToQuat(Vec3(0, -90, 0)))) > 0.9999f;
+    return std::abs(glm::dot(c.transform().localRotation(), EulerToQuat(Vec3(0, -90, 0)))) > 0.9999f;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ TEST(PayingAtTheDesk, TheFirstCustomerAtSlotZeroOnAFreshInstallRaisesTheFirstPay
     EXPECT_TRUE(Camera_Follow::instance->isTutorialOn);
     ASSERT_TRUE(cafe.RunUntil([&] { return board.tutorialText4->activeSelf(); }, 2));
     EXPECT_TRUE(board.tutorialCashCollider->GetComponent<BoxCollider>()->enabled()) << "the player can serve now";
-    EXPECT_EQ(board.tutorialCashRoundObject->transform.localScale, Vec3(1.6f));
+    EXPECT_EQ(board.tutorialCashRoundObject->transform.localScale(), Vec3(1.6f));
     EXPECT_TRUE(board.tutorialArrow->activeSelf());
     ASSERT_TRUE(cafe.RunUntil([&] { return !Controller_Player::instance->isMovement; }, 5));
     EXPECT_NEAR(cafe.now() - arrived, 0.5 + 1 + 0.4 + 3 + 1, 3 * kFrame);

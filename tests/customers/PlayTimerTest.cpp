@@ -121,7 +121,7 @@ TEST(PlayTimer, AHelpersStartFillsTheTimerLightsTheScreenAndFreesThePlayerAtTheF
     EXPECT_EQ(c->agent->height, 2.0f);
     EXPECT_EQ(c->agent->radius, 0.4f);
     cafe.world.RunFor(0.2);
-    EXPECT_EQ(c->gameObject().GetChild(2)->transform.localScale, Vec3(400.0f)) << "cash bundle shown";
+    EXPECT_EQ(c->gameObject().GetChild(2)->transform.localScale(), Vec3(400.0f)) << "cash bundle shown";
 }
 
 TEST(PlayTimer, PlayLastsThreeSecondsUntilTheScoreHasPassed500ThenFiveToNine) {

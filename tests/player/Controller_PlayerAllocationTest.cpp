@@ -52,7 +52,7 @@ Routine BanknoteStream(GameObject& note, GameObject& shop, Vec3 pad, int& flown)
     for (;;) {
         co_await Wait(0.1f);
         GameObject& copy = shop.scene().Instantiate(note, Vec3(-6, 1.12f, -6), kIdentity, &shop);
-        copy.transform.localScale = Vec3(220.0f);
+        copy.transform.SetLocalScale(Vec3(220.0f));
         Ref<GameObject> flying(&copy);
         Tween::Jump(copy.transform, pad, 3.0f, 1, 0.5f).OnComplete([flying] {
             if (GameObject* n = flying.get()) n->scene().Destroy(*n);

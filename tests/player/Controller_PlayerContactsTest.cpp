@@ -40,7 +40,7 @@ TEST(Controller_PlayerContacts, TheDeskTurnsThePlayerAndStartsTheServiceWithoutA
         EXPECT_EQ(cafe.Plays("DeskAndUpgrade"), 1) << c.name;
         EXPECT_FALSE(cafe.player().AvailableForCash) << c.name;
         cafe.world.RunFor(1.5);
-        const Vec3 facing = QuatToEuler(cafe.At("Player").transform.localRotation);
+        const Vec3 facing = QuatToEuler(cafe.At("Player").transform.localRotation());
         EXPECT_NEAR(facing.y, 90.0f, 0.01f) << c.name;
         EXPECT_EQ(cafe.player().AvailableForCash, c.serves) << c.name;
         EXPECT_EQ(ServiceLines(cafe) > 0, c.serves) << c.name;

@@ -163,7 +163,7 @@ TEST(Controller_PlayerPads, ABoughtComputerTakesItsPlaceAndSeatsTheWaitingCustom
     ASSERT_EQ(seats.childCount(), 2u);
     GameObject& computer = *seats.GetChild(1);
     EXPECT_NEAR(glm::distance(computer.transform.position(), cafe.At("Places/Place0").transform.position()), 0, 1e-4);
-    EXPECT_NEAR(computer.transform.localScale.x, 0.9f, 1e-5) << "bounced in";
+    EXPECT_NEAR(computer.transform.localScale().x, 0.9f, 1e-5) << "bounced in";
     EXPECT_EQ(computer.GetComponent<Computer>()->ComId, 2);
     const auto& flags = seats.GetComponent<ComputerManagement>()->ReservedComputer;
     ASSERT_EQ(flags.size(), 2u);
@@ -174,7 +174,7 @@ TEST(Controller_PlayerPads, ABoughtComputerTakesItsPlaceAndSeatsTheWaitingCustom
 
     EXPECT_FALSE(cafe.Shown(kPad0));
     EXPECT_TRUE(cafe.Shown("Pads/ComputerPad1"));
-    EXPECT_NEAR(cafe.At("Pads/ComputerPad1").transform.localScale.x, 0.3f, 1e-5);
+    EXPECT_NEAR(cafe.At("Pads/ComputerPad1").transform.localScale().x, 0.3f, 1e-5);
     EXPECT_EQ(cafe.PriceLabel("Pads/ComputerPad1"), "200");
 }
 
@@ -195,9 +195,9 @@ TEST(Controller_PlayerPads, FillingAreaOneRunsTheLandPadPromptOnceEver) {
 
     cafe.world.RunFor(1.5);  // the flight and the pop-in
     EXPECT_TRUE(cafe.Shown("Pads/LandPad0"));
-    EXPECT_NEAR(cafe.At("Pads/LandPad0").transform.localScale.x, 0.4f, 1e-5);
+    EXPECT_NEAR(cafe.At("Pads/LandPad0").transform.localScale().x, 0.4f, 1e-5);
     EXPECT_EQ(cafe.PriceLabel("Pads/LandPad0"), "1000");
-    EXPECT_NEAR(glm::distance(cafe.At("Main Camera").transform.localPosition, Vec3(-10.54f, 7.18f, -17.63f)), 0, 1e-3);
+    EXPECT_NEAR(glm::distance(cafe.At("Main Camera").transform.localPosition(), Vec3(-10.54f, 7.18f, -17.63f)), 0, 1e-3);
     EXPECT_TRUE(cafe.Shown("Interface/Text6"));
     EXPECT_TRUE(cafe.Shown("Interface/Pointer"));
 
@@ -315,7 +315,7 @@ TEST(Controller_PlayerPads, TwoComputersAfterTheFirstPaymentRevealTheUpgradeArea
     cafe.world.RunFor(1.5);
     EXPECT_NEAR(glm::distance(CameraPosition(cafe), Vec3(-17.23f, 6.47f, -2.05f)), 0, 1e-3);
     EXPECT_TRUE(cafe.Shown("UpgradeArea"));
-    EXPECT_NEAR(cafe.At("UpgradeArea").transform.localScale.x, 1.0f, 1e-5);
+    EXPECT_NEAR(cafe.At("UpgradeArea").transform.localScale().x, 1.0f, 1e-5);
     EXPECT_TRUE(cafe.Shown("Interface/Text5"));
     EXPECT_TRUE(cafe.player().isMovement);
     cafe.world.RunFor(4.1);

@@ -99,7 +99,7 @@ public:
     // tutorial would have.
     void OfferPad(const std::string& path, float scale = 0.3f) {
         At(path).SetActive(true);
-        At(path).transform.localScale = Vec3(scale);
+        At(path).transform.SetLocalScale(Vec3(scale));
     }
 
     // A customer at pay slot `slot` (standing there once `reached`), paying

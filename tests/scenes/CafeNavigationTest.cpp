@@ -148,7 +148,7 @@ TEST(CafeNavigation, ThePlayerWalksOntoEveryPadAndIntoEveryZoneAndEachSeesItOnce
     // Everything the game offers over time, shown at the size it is offered at.
     auto show = [](GameObject& o, float scale) {
         o.SetActive(true);
-        o.transform.localScale = Vec3(scale);
+        o.transform.SetLocalScale(Vec3(scale));
     };
     show(*gm.UpgradeArea.get(), 1);
     show(*board.tutorialplus.get(), 0.3f);

@@ -56,7 +56,7 @@ std::vector<Vec3> Join(std::vector<Vec3> a, const std::vector<Vec3>& b) {
 
 void ShowAt(GameObject& o, float scale) {
     o.SetActive(true);
-    o.transform.localScale = Vec3(scale);
+    o.transform.SetLocalScale(Vec3(scale));
 }
 
 // A customer standing where the game sends one, as a copy of a template.
@@ -65,7 +65,7 @@ GameObject& PlaceCustomer(test::CafeScene& cafe, GameObject& spot) {
     Scene& scene = cafe.world().scene();
     GameObject& c = scene.Instantiate(original, spot.transform.position(), spot.transform.rotation(), nullptr);
     c.GetChild(5)->SetActive(true);
-    c.GetChild(5)->transform.localScale = Vec3(1);
+    c.GetChild(5)->transform.SetLocalScale(Vec3(1));
     return c;
 }
 
@@ -95,12 +95,12 @@ const std::vector<View>& Views() {
         {"first payment", {-7.01f, 5.69f, -7.5f},
          [](test::CafeScene& cafe) {
              GameObject& ring = *Tutorial::instance->tutorialCashRoundObject.get();
-             ring.transform.localScale = Vec3(1.6f);
+             ring.transform.SetLocalScale(Vec3(1.6f));
              GameObject& slot = *CustomerManager::instance->cashCollectPositions.at(0).get();
              GameObject& c = PlaceCustomer(cafe, slot);
              c.GetChild(5)->SetActive(false);
              c.GetChild(2)->SetActive(true);
-             c.GetChild(2)->transform.localScale = Vec3(400);
+             c.GetChild(2)->transform.SetLocalScale(Vec3(400));
              ShowAt(*Tutorial::instance->tutorialText4.get(), 1);
              return Join(Around(ring.transform.position(), 0.8f, 0),
                          {c.transform.position(), c.transform.position() + Vec3(0, 2, 0)});
@@ -134,7 +134,7 @@ struct PromptScene {
         cafe.world().RunFrames(1);
         camera = Camera::main(cafe.world());
         Camera_Follow::instance->isTutorialOn = true;
-        camera->transform().localPosition = view.spot;
+        camera->transform().SetLocalPosition(view.spot);
         points = view.stage(cafe);
     }
 };

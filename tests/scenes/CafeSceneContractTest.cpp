@@ -241,7 +241,7 @@ TEST(CafeScene, LandPadsOpenTheirOwnPiecesOfLandPastTheWall) {
         ASSERT_TRUE(piece) << i;
         EXPECT_FALSE(piece->activeSelf()) << "land piece " << i << " starts hidden";
         // A purchase only shows the piece; it must already have its size.
-        EXPECT_EQ(piece->transform.localScale, Vec3(1)) << i;
+        EXPECT_EQ(piece->transform.localScale(), Vec3(1)) << i;
         EXPECT_TRUE(piece->GetComponentInChildren<NavSurface>(true)) << "land piece " << i << " is floor to walk on";
     }
     // The first land pad is reachable before any land is bought: on this
@@ -313,7 +313,7 @@ TEST(CafeScene, ComputersAreTriggersTaggedComputerWithAHiddenScreen) {
     }
     GameObject* tutorialPc = Board(cafe).tutorialPc.get();
     EXPECT_FALSE(tutorialPc->activeSelf()) << "hidden until the tutorial's purchase";
-    EXPECT_EQ(tutorialPc->transform.localScale, Vec3(0.9f)) << "the size a bought computer ends at";
+    EXPECT_EQ(tutorialPc->transform.localScale(), Vec3(0.9f)) << "the size a bought computer ends at";
     ASSERT_TRUE(tutorialPc->GetChild(0));
     EXPECT_FALSE(tutorialPc->GetChild(0)->activeSelf()) << "shown with the tutorial's computer";
 }
@@ -402,9 +402,9 @@ TEST(CafeScene, TheTutorialBoardHasItsTextsPointerAndArrow) {
     EXPECT_TRUE(arrow->cashierTarget);
     // Shown at its full size: a game restarted after the tutorial still
     // shows the arrow to the desk, and nothing would grow it then.
-    EXPECT_EQ(board.directionArrow->transform.localScale, Vec3(1));
+    EXPECT_EQ(board.directionArrow->transform.localScale(), Vec3(1));
     for (GameObject* o : {board.tutorialplus.get(), board.tutorialCashRoundObject.get()})
-        EXPECT_LT(o->transform.localScale.x, 0.05f) << o->Path() << " pops in from nothing";
+        EXPECT_LT(o->transform.localScale().x, 0.05f) << o->Path() << " pops in from nothing";
 }
 
 // ---------------------------------------------------------------- staff
@@ -585,7 +585,7 @@ TEST(CafeScene, ANewGameShowsOnlyWhatTheGameOffersAtFirst) {
         ASSERT_TRUE(object);
         EXPECT_EQ(object->activeSelf(), shown) << object->Path();
     }
-    EXPECT_LT(gm.UpgradeArea->transform.localScale.x, 0.05f) << "it pops in";
+    EXPECT_LT(gm.UpgradeArea->transform.localScale().x, 0.05f) << "it pops in";
 }
 
 // ---------------------------------------------------------------- player and camera

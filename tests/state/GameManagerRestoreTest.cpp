@@ -158,8 +158,8 @@ void ExpectComputers(const Cafe& cafe, const RestoreCase& c) {
         const GameObject& place = cafe.At("Places/Place" + std::to_string(i));
         EXPECT_EQ(pc.parent(), &seats);
         EXPECT_NEAR(glm::distance(pc.transform.position(), place.transform.position()), 0.0f, 1e-4f);
-        EXPECT_NEAR(std::abs(glm::dot(pc.transform.localRotation, place.transform.localRotation)), 1.0f, 1e-5f);
-        EXPECT_EQ(pc.transform.localScale, Vec3(0.9f));
+        EXPECT_NEAR(std::abs(glm::dot(pc.transform.localRotation(), place.transform.localRotation())), 1.0f, 1e-5f);
+        EXPECT_EQ(pc.transform.localScale(), Vec3(0.9f));
         EXPECT_TRUE(pc.activeInHierarchy());
         // The seats number what the restore created, since they start after it.
         EXPECT_EQ(pc.GetComponent<Computer>()->ComId, i + 1);
@@ -173,7 +173,7 @@ void ExpectPads(const Cafe& cafe, const RestoreCase& c) {
         const bool shown = Contains(c.computerPadsShown, k);
         EXPECT_EQ(pad.activeSelf(), shown) << "computer pad " << k;
         if (shown) {
-            EXPECT_EQ(pad.transform.localScale, Vec3(0.3f)) << "computer pad " << k;
+            EXPECT_EQ(pad.transform.localScale(), Vec3(0.3f)) << "computer pad " << k;
         }
     }
     for (int k = 0; k < kLandPads; ++k) {
@@ -181,7 +181,7 @@ void ExpectPads(const Cafe& cafe, const RestoreCase& c) {
         const bool shown = Contains(c.landPadsShown, k);
         EXPECT_EQ(pad.activeSelf(), shown) << "land pad " << k;
         if (shown) {
-            EXPECT_EQ(pad.transform.localScale, Vec3(0.4f)) << "land pad " << k;
+            EXPECT_EQ(pad.transform.localScale(), Vec3(0.4f)) << "land pad " << k;
         }
     }
 }
@@ -191,7 +191,7 @@ void ExpectLand(const Cafe& cafe, const RestoreCase& c) {
         const GameObject& piece = cafe.At("Land/LandPiece" + std::to_string(k));
         const bool open = k < c.landOpen;
         EXPECT_EQ(piece.activeSelf(), open) << "land piece " << k;
-        EXPECT_EQ(piece.transform.localScale, Vec3(open ? 1.0f : 0.5f)) << "land piece " << k;
+        EXPECT_EQ(piece.transform.localScale(), Vec3(open ? 1.0f : 0.5f)) << "land piece " << k;
     }
     EXPECT_EQ(cafe.At("Land/Wall").activeSelf(), c.landOpen == 0);
 }
@@ -205,7 +205,7 @@ void ExpectStaff(const Cafe& cafe, const RestoreCase& c) {
     EXPECT_EQ(cafe.At("Desk/Cashier").activeSelf(), c.cashierShown);
     const GameObject& area = cafe.At("Desk/UpgradeArea");
     EXPECT_EQ(area.activeSelf(), c.upgradeAreaShown);
-    EXPECT_EQ(area.transform.localScale, Vec3(c.upgradeAreaShown ? 1.0f : 0.5f));
+    EXPECT_EQ(area.transform.localScale(), Vec3(c.upgradeAreaShown ? 1.0f : 0.5f));
 }
 
 void ExpectCards(const Cafe& cafe, const RestoreCase& c) {
@@ -419,7 +419,7 @@ std::vector<std::string> SceneLook(const Cafe& cafe) {
     while (!open.empty()) {
         const GameObject* o = open.back();
         open.pop_back();
-        const Vec3 p = o->transform.position(), s = o->transform.localScale;
+        const Vec3 p = o->transform.position(), s = o->transform.localScale();
         look.push_back(o->Path() + (o->activeSelf() ? " shown " : " hidden ") + std::to_string(p.x) + "," +
                        std::to_string(p.y) + "," + std::to_string(p.z) + " x" + std::to_string(s.x));
         for (const GameObject* c : o->children()) open.push_back(c);

@@ -43,7 +43,7 @@ struct FirstRun : test::TutorialStage {
     }
     int PiecesLeft() {
         int left = 0;
-        for (GameObject* piece : At("Cafe/GroundCash").children()) left += piece->transform.localScale.x > 0.0f;
+        for (GameObject* piece : At("Cafe/GroundCash").children()) left += piece->transform.localScale().x > 0.0f;
         return left;
     }
 };

@@ -56,7 +56,7 @@ TEST(TutorialCashEffects, APieceRisesFliesToThePlayerShrinksAndPays25) {
     GameObject& coin = *stage.At("Interface/Coins").GetChild(0);
     EXPECT_EQ(coin.GetComponent<CoinCollector>()->CoinInPanel.get(), &stage.At("Interface/Counter").transform);
     EXPECT_EQ(coin.transform.position().z, 0.0f) << "placed at a screen point";
-    EXPECT_EQ(piece.transform.localScale, Vec3(0.0f));
+    EXPECT_EQ(piece.transform.localScale(), Vec3(0.0f));
     EXPECT_TRUE(piece.activeSelf()) << "the piece stays, shrunk away";
 
     stage.world().RunFor(0.6);

@@ -115,8 +115,8 @@ TEST(TutorialDrain, PayingTheLastTenBuysTheComputerAndLetsTheFirstCustomerIn) {
     EXPECT_FALSE(stage.board().buyPC);
 
     stage.world().RunFor(0.5);
-    EXPECT_EQ(stage.At("Computers/TutorialComputer").transform.localScale, Vec3(0.9f));
-    EXPECT_EQ(stage.At("Pads/ComputerPad0").transform.localScale, Vec3(0.3f));
+    EXPECT_EQ(stage.At("Computers/TutorialComputer").transform.localScale(), Vec3(0.9f));
+    EXPECT_EQ(stage.At("Pads/ComputerPad0").transform.localScale(), Vec3(0.3f));
     const int score = stage.Key(keys::Score);
     stage.world().RunFor(3.0);
     EXPECT_EQ(stage.Key(keys::Score), score) << "standing on after the purchase drains nothing";

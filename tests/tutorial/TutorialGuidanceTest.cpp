@@ -43,16 +43,16 @@ TEST(TutorialGuidance, GroundCashPromptFromTheFirstFrameOfANewGame) {
     EXPECT_EQ(saved, stage.camera().transform.position());
 
     EXPECT_NEAR(SecondsUntil(stage, [&] { return stage.Shown("Interface/Text1"); }), 1.0, 2 * kFrame);
-    EXPECT_EQ(stage.camera().transform.localPosition, Tutorial::kGroundCashPrompt.spot);
+    EXPECT_EQ(stage.camera().transform.localPosition(), Tutorial::kGroundCashPrompt.spot);
     EXPECT_TRUE(stage.Shown("Interface/Pointer"));
-    EXPECT_EQ(stage.At("Player/DirectionArrow").transform.localScale, Vec3(1.0f)) << "popped in by now";
+    EXPECT_EQ(stage.At("Player/DirectionArrow").transform.localScale(), Vec3(1.0f)) << "popped in by now";
 
     EXPECT_NEAR(SecondsUntil(stage, [&] { return !stage.Shown("Interface/Text1"); }), 3.0, 2 * kFrame);
     EXPECT_FALSE(stage.Shown("Interface/Pointer"));
     EXPECT_TRUE(stage.player().isMovement);
     EXPECT_NEAR(SecondsUntil(stage, [&] { return !stage.player().isMovement; }), 1.0, 2 * kFrame);
     EXPECT_FALSE(stage.follow().isTutorialOn);
-    EXPECT_EQ(stage.camera().transform.localPosition, saved);
+    EXPECT_EQ(stage.camera().transform.localPosition(), saved);
 }
 
 TEST(TutorialGuidance, TutorialPadPromptOnceTheFloorMoneyIsIn) {
@@ -75,7 +75,7 @@ TEST(TutorialGuidance, TutorialPadPromptOnceTheFloorMoneyIsIn) {
     EXPECT_EQ(stage.camera().transform.position(), Tutorial::kTutorialPadPrompt.spot);
     EXPECT_FALSE(stage.Shown("Interface/Text2")) << "the text waits for the pad to pop in";
     EXPECT_NEAR(SecondsUntil(stage, [&] { return stage.Shown("Interface/Text2"); }), 0.4, 2 * kFrame);
-    EXPECT_EQ(stage.At("Pads/TutorialPad").transform.localScale, Vec3(0.3f));
+    EXPECT_EQ(stage.At("Pads/TutorialPad").transform.localScale(), Vec3(0.3f));
     EXPECT_NEAR(SecondsUntil(stage, [&] { return !stage.Shown("Interface/Text2"); }), 3.0, 2 * kFrame);
     EXPECT_NEAR(SecondsUntil(stage, [&] { return !stage.player().isMovement; }), 1.0, 2 * kFrame);
     EXPECT_FALSE(stage.follow().isTutorialOn);

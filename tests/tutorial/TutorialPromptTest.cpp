@@ -79,12 +79,12 @@ TEST(TutorialPrompt, FirstCustomerPromptHoldsFlysOutShowsItsTextAndComesBack) {
     EXPECT_FALSE(b.Shown("Interface/Text3"));
 
     b.world.RunFor(0.5 + kFrame);
-    EXPECT_EQ(b.camera->transform.localPosition, Tutorial::kFirstCustomerPrompt.spot);
+    EXPECT_EQ(b.camera->transform.localPosition(), Tutorial::kFirstCustomerPrompt.spot);
     EXPECT_TRUE(b.Shown("Interface/Text3") && b.Shown("Interface/Pointer"));
 
     b.world.RunFor(3.0 - 2 * kFrame);
     EXPECT_TRUE(b.Shown("Interface/Text3")) << "the text stays up 3 s";
-    EXPECT_EQ(b.camera->transform.localPosition, Tutorial::kFirstCustomerPrompt.spot);
+    EXPECT_EQ(b.camera->transform.localPosition(), Tutorial::kFirstCustomerPrompt.spot);
     b.world.RunFor(2 * kFrame);
     EXPECT_FALSE(b.Shown("Interface/Text3") || b.Shown("Interface/Pointer"));
     EXPECT_TRUE(b.Held()) << "held while the camera flies back";
@@ -92,7 +92,7 @@ TEST(TutorialPrompt, FirstCustomerPromptHoldsFlysOutShowsItsTextAndComesBack) {
     b.world.RunFor(1.0 - 2 * kFrame);
     EXPECT_TRUE(b.Held());
     b.world.RunFor(2 * kFrame);
-    EXPECT_EQ(b.camera->transform.localPosition, before);
+    EXPECT_EQ(b.camera->transform.localPosition(), before);
     EXPECT_TRUE(b.Free());
 }
 
@@ -117,7 +117,7 @@ TEST(TutorialPrompt, ThePlayerIsReleasedWhenTheCustomerThatRaisedThePromptIsGone
         b.world.scene().Destroy(customer);
         b.world.RunFor(5.5 - removedAt);
         EXPECT_TRUE(b.Free()) << "customer removed at " << removedAt << " s";
-        EXPECT_EQ(b.camera->transform.localPosition, before) << "customer removed at " << removedAt << " s";
+        EXPECT_EQ(b.camera->transform.localPosition(), before) << "customer removed at " << removedAt << " s";
         EXPECT_FALSE(b.Shown("Interface/Text3"));
     }
 }
@@ -147,11 +147,11 @@ TEST(TutorialPrompt, APromptBegunDuringAnotherOverwritesTheSpotToComeBackTo) {
     b.world.RunFor(3.0 + kFrame);
     EXPECT_FALSE(b.Shown("Interface/Text3") || b.Shown("Interface/Text4"));
     EXPECT_TRUE(b.Free());
-    EXPECT_EQ(b.camera->transform.localPosition, firstSpot);
+    EXPECT_EQ(b.camera->transform.localPosition(), firstSpot);
     EXPECT_NE(firstSpot, home);
     b.world.RunFor(2.0);
     EXPECT_TRUE(b.Free());
-    EXPECT_EQ(b.camera->transform.localPosition, firstSpot);
+    EXPECT_EQ(b.camera->transform.localPosition(), firstSpot);
 }
 
 TEST(TutorialPrompt, WithoutAMainCameraThePromptKeepsItsTimingAndStillReleases) {

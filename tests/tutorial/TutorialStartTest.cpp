@@ -59,10 +59,10 @@ TEST(TutorialStart, TheSceneIsRebuiltFromTheSavedKeys) {
         EXPECT_FALSE(stage.Shown("Pads/TutorialPad")) << "the pad pops in by its prompt only";
         EXPECT_EQ(stage.Shown("GroundCash"), c.groundCash);
         EXPECT_EQ(stage.Shown("Pads/ComputerPad0"), c.secondPlus);
-        EXPECT_EQ(stage.At("Pads/ComputerPad0").transform.localScale, Vec3(c.secondPlusScale));
+        EXPECT_EQ(stage.At("Pads/ComputerPad0").transform.localScale(), Vec3(c.secondPlusScale));
         EXPECT_EQ(stage.Shown("Player/DirectionArrow"), c.arrow);
         EXPECT_EQ(stage.At("Desk/ServiceZone").GetComponent<BoxCollider>()->enabled(), c.deskOn);
-        EXPECT_EQ(stage.At("Desk/ServiceRing").transform.localScale, Vec3(c.ring));
+        EXPECT_EQ(stage.At("Desk/ServiceRing").transform.localScale(), Vec3(c.ring));
         EXPECT_FALSE(stage.board().isGroundCashDirection || stage.board().isComputerDirection ||
                      stage.board().isCashierDirection)
             << "no direction is set at start";

@@ -67,7 +67,7 @@ CafeSight CafeSight::Look(World& world) {
             s.player = at;
         } else if (o.CompareTag("GroundMoney")) {
             // A piece picked up shrinks to nothing and stays where it was.
-            if (o.transform.localScale.x > 0.01f) s.groundCash.push_back(at);
+            if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(at);
         } else if (o.CompareTag("AddComputer") || o.CompareTag("AddLand") || o.CompareTag("AddTutorialComputer")) {
             s.pads.push_back({at, Reads(o.GetChild(0)), o.CompareTag("AddLand"), o.CompareTag("AddTutorialComputer")});
         } else if (o.CompareTag("Customer")) {

@@ -11,6 +11,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSlots.h"
+#include "platform/physics/ShapeOverlap.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
@@ -20,6 +21,8 @@ using bullet::ToBt;
 using bullet::ToQuat;
 using bullet::ToVec3;
 using physics_detail::PoseOf;
+using physics_detail::ClassifyOverlap;
+using physics_detail::Overlap;
 using physics_detail::ShapeTransform;
 using physics_detail::SlotOf;
 namespace group = physics_group;
@@ -452,10 +455,18 @@ void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b) {
         // Neither moved: a pad on the floor costs nothing step after step.
         touching = contacts_.WasTouching(a.serial, b.serial);
     } else {
-        // Bounds overlap; the shapes must too.
-        OverlapProbe probe;
-        dynamics_->contactPairTest(&a.object, &b.object, probe);
-        touching = probe.touching;
+        // Bounds overlap; the shapes must too. Plain cases are worked out
+        // from the shapes; the ones near touching go to Bullet.
+        const Overlap overlap = ClassifyOverlap(*a.object.getCollisionShape(), a.object.getWorldTransform(),
+                                                *b.object.getCollisionShape(), b.object.getWorldTransform(),
+                                                kOverlapSlop, kOverlapSlop / 2);
+        if (overlap == Overlap::Unsure) {
+            OverlapProbe probe;
+            dynamics_->contactPairTest(&a.object, &b.object, probe);
+            touching = probe.touching;
+        } else {
+            touching = overlap == Overlap::Yes;
+        }
     }
     if (touching) contacts_.Touching(a.serial, *a.collider, b.serial, *b.collider);
 }

@@ -56,7 +56,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);
         const Vec3 parentScale = newParent ? newParent->transform.lossyScale() : Vec3(1.0f);
-        transform.localScale = scale / parentScale;
+        transform.SetLocalScale(scale / parentScale);
     }
 }
 

@@ -131,7 +131,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
     ++liveObjects_;
     if (parent) {
         o.parent_ = parent;
-        o.transform.parent_ = &parent->transform;
+        o.transform.SetParent(&parent->transform);
         o.template_ = parent->template_;
         parent->children_.push_back(&o);
         o.RefreshActive(parent->activeInHierarchy_);
@@ -198,9 +198,9 @@ GameObject& Scene::CopyTree(const GameObject& src, std::string_view name, std::s
     o.tag = src.tag;
     o.activeSelf_ = src.activeSelf_;
     o.RefreshActive(parent ? parent->activeInHierarchy_ : true);
-    o.transform.localPosition = src.transform.localPosition;
-    o.transform.localRotation = src.transform.localRotation;
-    o.transform.localScale = src.transform.localScale;
+    o.transform.SetLocalPosition(src.transform.localPosition());
+    o.transform.SetLocalRotation(src.transform.localRotation());
+    o.transform.SetLocalScale(src.transform.localScale());
     for (const auto& c : src.components_) {
         if (!c->copy_) continue;  // a type that cannot be copied stays behind
         std::unique_ptr<Component> copy = spareComponents_.CopyOf(*c);
@@ -352,7 +352,7 @@ void Scene::Reparent(GameObject& o, GameObject* newParent) {
     auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
     from.erase(std::find(from.begin(), from.end(), &o));
     o.parent_ = newParent;
-    o.transform.parent_ = newParent ? &newParent->transform : nullptr;
+    o.transform.SetParent(newParent ? &newParent->transform : nullptr);
     SiblingsOf(newParent).push_back(&o);
     OnActiveChanged(o);
 }

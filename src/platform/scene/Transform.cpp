@@ -15,6 +15,9 @@ std::uint64_t gLastVersion = 0;
 
 std::uint64_t NextVersion() { return ++gLastVersion; }
 
+// Writes that changed a bit of any transform, reparenting included.
+std::uint64_t gWrites = 0;
+
 // The read pass open now (0: none), and how many are nested in it.
 std::uint64_t gPass = 0;
 std::uint64_t gLastPass = 0;
@@ -24,9 +27,9 @@ int gPassDepth = 0;
 
 Transform::Transform(GameObject& owner)
     : owner_(&owner),
-      seenPosition_(localPosition),
-      seenRotation_(localRotation),
-      seenScale_(localScale),
+      seenPosition_(localPosition_),
+      seenRotation_(localRotation_),
+      seenScale_(localScale_),
       ownVersion_(NextVersion()) {}
 
 Transform::ReadPass::ReadPass() {
@@ -37,19 +40,51 @@ Transform::ReadPass::~ReadPass() {
     if (--gPassDepth == 0) gPass = 0;
 }
 
+std::uint64_t Transform::writes() { return gWrites; }
+
+void Transform::Wrote() { ++gWrites; }
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Wrote();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Wrote();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Wrote();
+}
+
+void Transform::SetParent(Transform* parent) {
+    if (parent == parent_) return;
+    parent_ = parent;
+    Wrote();
+}
+
+// The number is worked out as if looked at afresh: with no write anywhere
+// since the last look, that look's answer still holds.
 std::uint64_t Transform::version() const {
+    if (checkedAtWrites_ == gWrites) return chainVersion_;
     if (gPass != 0 && checkedInPass_ == gPass) return chainVersion_;
     checkedInPass_ = gPass;
     const Transform* p = parent();
-    if (p != seenParent_ || !SameBits(localPosition, seenPosition_) || !SameBits(localRotation, seenRotation_) ||
-        !SameBits(localScale, seenScale_)) {
+    if (p != seenParent_ || !SameBits(localPosition_, seenPosition_) || !SameBits(localRotation_, seenRotation_) ||
+        !SameBits(localScale_, seenScale_)) {
         seenParent_ = p;
-        seenPosition_ = localPosition;
-        seenRotation_ = localRotation;
-        seenScale_ = localScale;
+        seenPosition_ = localPosition_;
+        seenRotation_ = localRotation_;
+        seenScale_ = localScale_;
         ownVersion_ = NextVersion();
     }
     chainVersion_ = p ? std::max(ownVersion_, p->version()) : ownVersion_;
+    checkedAtWrites_ = gWrites;
     return chainVersion_;
 }
 
@@ -65,40 +100,40 @@ const Transform::WorldCache& Transform::FreshWorld() const {
     if (const Transform* p = parent()) {
         const WorldCache& up = p->FreshWorld();
         world_.matrix = up.matrix * localMatrix();
-        world_.rotation = up.rotation * localRotation;
-        world_.scale = up.scale * localScale;
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = up.scale * localScale_;
     } else {
         world_.matrix = localMatrix();
-        world_.rotation = localRotation;
-        world_.scale = localScale;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
     }
     world_.version = chainVersion_;
     return world_;
 }
 
 Mat4 Transform::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
 }
 
 Mat4 Transform::localToWorldMatrix() const { return world().matrix; }
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
-    localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    SetLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
 }
 
 Vec3 Transform::lossyScale() const { return world().scale; }

@@ -9,20 +9,29 @@ class GameObject;
 
 // Position, rotation and scale of one object relative to its parent.
 //
-// The local values are plain fields that any code may write. The world
-// values are kept from the last read and worked out again only when a
-// local value of this transform or of a parent, or the parent itself,
-// differs from what that read saw. version() tells a reader (physics,
-// navigation) whether anything up the chain changed since it last looked.
+// The local values are written through their setters, which count every
+// write that changes a bit. The world values are kept from the last read
+// and worked out again only when a local value of this transform or of a
+// parent, or the parent itself, differs from what that read saw.
+// version() tells a reader (physics, navigation) whether anything up the
+// chain changed since it last looked; while nothing anywhere was written it
+// answers at once.
 class Transform {
 public:
     explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vec3 localPosition{0.0f};
-    Quat localRotation = kIdentity;
-    Vec3 localScale{1.0f};
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+
+    // How many writes have changed a transform of this process, moving one to
+    // another parent included: while it stands still, nothing moved.
+    static std::uint64_t writes();
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
@@ -49,8 +58,8 @@ public:
     void SetRotation(const Quat& world);
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-    Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = EulerToQuat(degrees); }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
     // Product of the local scales from the root down (no shear).
     Vec3 lossyScale() const;
 
@@ -68,7 +77,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Scene;  // keeps parent_ in step with the object's parent
+    friend class Scene;  // keeps parent_ in step with the object's parent (SetParent)
     // The world values as of `version`, built exactly as a walk from the
     // root would build them, so that reading them gives the same bits.
     struct WorldCache {
@@ -80,6 +89,12 @@ private:
     const WorldCache& world() const;
     const WorldCache& FreshWorld() const;
 
+    void Wrote();
+    void SetParent(Transform* parent);
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = kIdentity;
+    Vec3 localScale_{1.0f};
     GameObject* owner_;
     Transform* parent_ = nullptr;  // the parent object's, read without going through the objects
     // What the last look at the local values saw, and the number it got.
@@ -90,6 +105,7 @@ private:
     mutable std::uint64_t ownVersion_;
     mutable std::uint64_t chainVersion_ = 0;  // version() as of its last call
     mutable std::uint64_t checkedInPass_ = 0;
+    mutable std::uint64_t checkedAtWrites_ = ~std::uint64_t{0};  // writes() when version() last worked it out
     mutable WorldCache world_;
 };
 

@@ -143,9 +143,15 @@ private:
         bool active = true;
         ReadOptional(j, "active", active);
         if (!active) o.SetActive(false);
-        ReadOptional(j, "position", o.transform.localPosition);
-        ReadOptional(j, "rotation", o.transform.localRotation);
-        ReadOptional(j, "scale", o.transform.localScale);
+        Vec3 position = o.transform.localPosition();
+        Quat rotation = o.transform.localRotation();
+        Vec3 scale = o.transform.localScale();
+        ReadOptional(j, "position", position);
+        ReadOptional(j, "rotation", rotation);
+        ReadOptional(j, "scale", scale);
+        o.transform.SetLocalPosition(position);
+        o.transform.SetLocalRotation(rotation);
+        o.transform.SetLocalScale(scale);
 
         if (const auto it = j.find("components"); it != j.end()) {
             Push("components");

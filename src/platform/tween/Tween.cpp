@@ -29,7 +29,7 @@ Tween Tween::Move(Transform& t, const Vec3& worldTarget, float duration) {
 Tween Tween::MoveLocal(Transform& t, const Vec3& localTarget, float duration) {
     TweenRecord* r = nullptr;
     Tween tween = Begin(t.gameObject(), &t, TweenTarget::LocalPosition, duration, r);
-    r->fromV = t.localPosition;
+    r->fromV = t.localPosition();
     r->toV = localTarget;
     return tween;
 }
@@ -57,7 +57,7 @@ Tween Tween::Rotate(Transform& t, const Vec3& worldEulerDegrees, float duration)
 Tween Tween::RotateLocal(Transform& t, const Quat& localTarget, float duration) {
     TweenRecord* r = nullptr;
     Tween tween = Begin(t.gameObject(), &t, TweenTarget::LocalRotation, duration, r);
-    r->fromQ = glm::normalize(t.localRotation);
+    r->fromQ = glm::normalize(t.localRotation());
     r->toQ = glm::normalize(localTarget);
     return tween;
 }
@@ -69,7 +69,7 @@ Tween Tween::RotateLocal(Transform& t, const Vec3& localEulerDegrees, float dura
 Tween Tween::Scale(Transform& t, const Vec3& localTarget, float duration) {
     TweenRecord* r = nullptr;
     Tween tween = Begin(t.gameObject(), &t, TweenTarget::LocalScale, duration, r);
-    r->fromV = t.localScale;
+    r->fromV = t.localScale();
     r->toV = localTarget;
     return tween;
 }

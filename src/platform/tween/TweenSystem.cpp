@@ -77,7 +77,7 @@ void TweenSystem::Apply(TweenRecord& e, float k, bool atEnd) {
     Transform& t = *e.transform;
     switch (e.target) {
         case TweenTarget::Position: t.SetPosition(atEnd ? e.toV : glm::mix(e.fromV, e.toV, k)); break;
-        case TweenTarget::LocalPosition: t.localPosition = atEnd ? e.toV : glm::mix(e.fromV, e.toV, k); break;
+        case TweenTarget::LocalPosition: t.SetLocalPosition(atEnd ? e.toV : glm::mix(e.fromV, e.toV, k)); break;
         case TweenTarget::PositionY: {
             Vec3 p = t.position();
             p.y = static_cast<float>(atEnd ? e.toN : e.fromN + (e.toN - e.fromN) * k);
@@ -87,9 +87,9 @@ void TweenSystem::Apply(TweenRecord& e, float k, bool atEnd) {
         // slerp turns the shorter way round.
         case TweenTarget::Rotation: t.SetRotation(atEnd ? e.toQ : glm::slerp(e.fromQ, e.toQ, k)); break;
         case TweenTarget::LocalRotation:
-            t.localRotation = atEnd ? e.toQ : glm::normalize(glm::slerp(e.fromQ, e.toQ, k));
+            t.SetLocalRotation(atEnd ? e.toQ : glm::normalize(glm::slerp(e.fromQ, e.toQ, k)));
             break;
-        case TweenTarget::LocalScale: t.localScale = atEnd ? e.toV : glm::mix(e.fromV, e.toV, k); break;
+        case TweenTarget::LocalScale: t.SetLocalScale(atEnd ? e.toV : glm::mix(e.fromV, e.toV, k)); break;
         case TweenTarget::Jump: {
             if (atEnd) {
                 t.SetPosition(e.toV);

@@ -36,7 +36,9 @@ void InterfaceLayout::LayoutCanvas(Canvas& canvas) {
     t.SetRotation(kIdentity);
     const Transform* parent = t.parent();
     const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1.0f);
-    for (int i = 0; i < 3; ++i) t.localScale[i] = parentScale[i] != 0.0f ? 1.0f / parentScale[i] : 1.0f;
+    Vec3 scale(1.0f);
+    for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.0f ? 1.0f / parentScale[i] : 1.0f;
+    t.SetLocalScale(scale);
     for (GameObject* child : canvas.gameObject().children()) PlaceTree(*child);
 }
 
@@ -56,8 +58,7 @@ void InterfaceLayout::Place(RectTransform& element) {
     if (!LocalRect(*parent, screen, parentRect)) return;
     Vec2 pivotPosition, size;
     Arrange(element, parentRect, canvas->ScaleFactor(screen.size()), pivotPosition, size);
-    o.transform.localPosition.x = pivotPosition.x;
-    o.transform.localPosition.y = pivotPosition.y;
+    o.transform.SetLocalPosition(Vec3(pivotPosition, o.transform.localPosition().z));
     element.placed_.on = true;
 }
 
@@ -87,7 +88,7 @@ bool InterfaceLayout::LocalRect(const GameObject& object, const Screen& screen, 
     }
     // A plain object under a canvas groups its children in the rectangle of
     // its parent, seen from where it stands.
-    const Vec2 at(object.transform.localPosition.x, object.transform.localPosition.y);
+    const Vec2 at(object.transform.localPosition().x, object.transform.localPosition().y);
     out = {parentRect.min - at, parentRect.size};
     return true;
 }

@@ -61,7 +61,7 @@ void InterfaceWalk::Visit(GameObject& o, const Canvas& canvas, const Mat4& paren
         InterfaceLayout::Arrange(*rt, parentRect, scale, pivotPosition, size);
         item.rect = {-rt->pivot * size, size};
     } else {
-        const Vec2 at(o.transform.localPosition.x, o.transform.localPosition.y);
+        const Vec2 at(o.transform.localPosition().x, o.transform.localPosition().y);
         item.rect = {parentRect.min - at, parentRect.size};
     }
     for (const auto& c : o.components()) {

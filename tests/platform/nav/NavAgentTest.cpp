@@ -411,7 +411,7 @@ namespace {
 // Moves its object along x every frame, the way the player's controller does.
 class Slider : public Component {
 public:
-    void Update() override { transform().localPosition.x += 0.05f; }
+    void Update() override { transform().SetLocalPosition(transform().localPosition() + Vec3(0.05f, 0, 0)); }
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NavTestScene.h"
+#include "support/TransformEdits.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -34,8 +35,8 @@ TEST_P(ObstacleShape, IsCarvedWithTheAgentRadius) {
     World w;
     AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
     GameObject& o = AddObstacle(w, Vec3(0), c.size, c.yaw);
-    o.transform.localScale = c.scale;
-    o.transform.localPosition.y *= c.scale.y;
+    o.transform.SetLocalScale(c.scale);
+    o.transform.SetLocalPosition(o.transform.localPosition() * Vec3(1, c.scale.y, 1));
     for (const Vec3& p : c.blocked) EXPECT_FALSE(Walkable(w, p)) << c.name << " at " << p.x << ", " << p.z;
     for (const Vec3& p : c.open) EXPECT_TRUE(Walkable(w, p)) << c.name << " at " << p.x << ", " << p.z;
     EXPECT_TRUE(Walkable(w, Vec3(6, 0, 6)));
@@ -63,9 +64,9 @@ TEST(NavMeshBuild, OnlyWhatIsInTheWayUpToHeadHeightBlocks) {
     World w;
     AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
     GameObject& shelf = AddObstacle(w, Vec3(-4, 0, 0), Vec3(2, 0.5f, 2));  // hangs at 2.5 to 3
-    shelf.transform.localPosition.y = 2.75f;
+    SetLocalY(shelf.transform, 2.75f);
     GameObject& beam = AddObstacle(w, Vec3(4, 0, 0), Vec3(2, 0.5f, 2));  // hangs at 1.25 to 1.75
-    beam.transform.localPosition.y = 1.5f;
+    SetLocalY(beam.transform, 1.5f);
     GameObject& step = AddObstacle(w, Vec3(0, 0, 5), Vec3(2, 0.2f, 2));  // low enough to step onto
     (void)step;
     EXPECT_TRUE(Walkable(w, Vec3(-4, 0, 0))) << "agents walk under a high shelf";
@@ -78,13 +79,13 @@ TEST(NavMeshBuild, OnlyWhatIsInTheWayUpToHeadHeightBlocks) {
 TEST(NavMeshBuild, VolumesFollowTheirParents) {
     World w;
     GameObject& room = w.scene().CreateObject("Room");
-    room.transform.localPosition = Vec3(50, 3, 0);
+    room.transform.SetLocalPosition(Vec3(50, 3, 0));
     room.transform.SetLocalEulerAngles(Vec3(0, 90, 0));
     GameObject& floor = w.scene().CreateObject("Floor", &room);
-    floor.transform.localPosition = Vec3(0, -0.25f, 0);
+    floor.transform.SetLocalPosition(Vec3(0, -0.25f, 0));
     floor.AddComponent<NavSurface>().size = Vec3(10, 0.5f, 4);  // turned: 4 along x, 10 along z
     GameObject& post = w.scene().CreateObject("Post", &room);
-    post.transform.localPosition = Vec3(3, 0.5f, 0);  // turned: at z = -3
+    post.transform.SetLocalPosition(Vec3(3, 0.5f, 0));  // turned: at z = -3
     post.AddComponent<NavObstacle>().size = Vec3(1, 1, 1);
     EXPECT_TRUE(Walkable(w, Vec3(50, 3, 4)));
     EXPECT_FALSE(Walkable(w, Vec3(54, 3, 0))) << "the floor turned with its room";
@@ -101,7 +102,7 @@ TEST(NavMeshBuild, RebuildsOnlyAfterAVolumeChanges) {
     EXPECT_EQ(nav.buildCount(), 1);
     EXPECT_FALSE(Walkable(w, Vec3(0, 0, 0)));
 
-    box.transform.localPosition.x = 5;  // moved
+    SetLocalX(box.transform, 5);  // moved
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), 2);
     EXPECT_TRUE(Walkable(w, Vec3(0, 0, 0)));
@@ -165,13 +166,13 @@ TEST(NavMeshBuild, ChangesUpAVolumesChainRebuildAndOthersDoNot) {
     const int built = nav.buildCount();
     EXPECT_FALSE(Walkable(w, Vec3(0, 0, 0)));
 
-    stranger.transform.localPosition.x = 3;
-    box.transform.localPosition = box.transform.localPosition;
-    room.transform.localScale = Vec3(1.0f);
+    SetLocalX(stranger.transform, 3);
+    box.transform.SetLocalPosition(box.transform.localPosition());
+    room.transform.SetLocalScale(Vec3(1.0f));
     w.RunFrames(3);
     EXPECT_EQ(nav.buildCount(), built) << "nothing of the volume changed";
 
-    room.transform.localPosition.z = 6;  // the grandparent, one field
+    SetLocalZ(room.transform, 6);  // the grandparent, one field
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), built + 1);
     EXPECT_TRUE(Walkable(w, Vec3(0, 0, 0)));

@@ -14,7 +14,7 @@ namespace lc::test {
 // A floor box whose top face is at y = 0.
 inline GameObject& AddFloor(World& w, const Vec3& center, const Vec3& size) {
     GameObject& o = w.scene().CreateObject("Floor");
-    o.transform.localPosition = Vec3(center.x, -size.y * 0.5f, center.z);
+    o.transform.SetLocalPosition(Vec3(center.x, -size.y * 0.5f, center.z));
     o.AddComponent<NavSurface>().size = size;
     return o;
 }
@@ -22,7 +22,7 @@ inline GameObject& AddFloor(World& w, const Vec3& center, const Vec3& size) {
 // An obstacle standing on the floor, turned `yaw` degrees about Y.
 inline GameObject& AddObstacle(World& w, const Vec3& center, const Vec3& size, float yaw = 0) {
     GameObject& o = w.scene().CreateObject("Obstacle");
-    o.transform.localPosition = Vec3(center.x, size.y * 0.5f, center.z);
+    o.transform.SetLocalPosition(Vec3(center.x, size.y * 0.5f, center.z));
     o.transform.SetLocalEulerAngles(Vec3(0, yaw, 0));
     o.AddComponent<NavObstacle>().size = size;
     return o;
@@ -30,7 +30,7 @@ inline GameObject& AddObstacle(World& w, const Vec3& center, const Vec3& size, f
 
 inline NavMeshAgent& AddAgent(World& w, const Vec3& at, float stoppingDistance = 0, float radius = 0.4f) {
     GameObject& o = w.scene().CreateObject("Agent");
-    o.transform.localPosition = at;
+    o.transform.SetLocalPosition(at);
     NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
     a.stoppingDistance = stoppingDistance;
     a.radius = radius;

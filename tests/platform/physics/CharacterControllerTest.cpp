@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "support/TransformEdits.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -258,15 +259,15 @@ TEST(CharacterControllerStandingStill, AnythingThatChangesAroundItStillPushesItO
     };
     const Case cases[] = {
         {"the wall is moved into it by one field",
-         [](Cafe&, GameObject& wall) { wall.transform.localPosition.x = 0.4f; }},
+         [](Cafe&, GameObject& wall) { SetLocalX(wall.transform, 0.4f); }},
         {"the wall's parent moves", [](Cafe& c, GameObject& wall) {
              GameObject& holder = Place(c.w, "Holder", Vec3(0.0f));
              wall.SetParent(&holder, true);
-             holder.transform.localPosition.x = -5.2f;  // the wall from x 5.6 to 0.4
+             SetLocalX(holder.transform, -5.2f);  // the wall from x 5.6 to 0.4
          }},
         {"the wall grows", [](Cafe&, GameObject& wall) { wall.GetComponent<BoxCollider>()->size.x = 10.8f; }},
         {"the character is put inside the wall", [](Cafe& c, GameObject&) {
-             c.player->transform.localPosition.x = 5.2f;
+             SetLocalX(c.player->transform, 5.2f);
          }},
     };
     for (const Case& c : cases) {

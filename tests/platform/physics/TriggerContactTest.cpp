@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "support/TransformEdits.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -255,15 +256,15 @@ TEST(TriggerContact, SizeGrowsWithTheObjectsScale) {
     StepOnce(w);
     ASSERT_TRUE(log.empty());
 
-    zone.transform.localScale = Vec3(3, 1, 1);  // reaches x = 1.5
+    zone.transform.SetLocalScale(Vec3(3, 1, 1));  // reaches x = 1.5
     StepOnce(w);
     EXPECT_EQ(CountOf(log, "enter", "Zone"), 1);
 
     coinBox.center = Vec3(-1.0f, 0, 0);  // the shape moves off its object; the box still overlaps
-    zone.transform.localScale = Vec3(1.0f);
+    zone.transform.SetLocalScale(Vec3(1.0f));
     StepOnce(w);
     EXPECT_EQ(CountOf(log, "exit", "Zone"), 0);
-    coin.transform.localScale = Vec3(0.0f);  // a shape scaled away touches nothing beside it
+    coin.transform.SetLocalScale(Vec3(0.0f));  // a shape scaled away touches nothing beside it
     coinBox.center = Vec3(0.0f);
     StepOnce(w);
     EXPECT_EQ(CountOf(log, "exit", "Zone"), 1);
@@ -397,9 +398,9 @@ TEST(TriggerContactChanges, EveryChangeOfTheChainOrTheFieldsReachesTheNextStep) 
         std::function<void(GameObject& holder, GameObject& pad)> change;
     };
     const Case cases[] = {
-        {"the pad's own position, one axis", [](GameObject&, GameObject& pad) { pad.transform.localPosition.x = 0; }},
-        {"the holder's position", [](GameObject& holder, GameObject&) { holder.transform.localPosition.x = -3; }},
-        {"the holder's scale", [](GameObject& holder, GameObject&) { holder.transform.localScale = Vec3(0.1f); }},
+        {"the pad's own position, one axis", [](GameObject&, GameObject& pad) { SetLocalX(pad.transform, 0); }},
+        {"the holder's position", [](GameObject& holder, GameObject&) { SetLocalX(holder.transform, -3); }},
+        {"the holder's scale", [](GameObject& holder, GameObject&) { holder.transform.SetLocalScale(Vec3(0.1f)); }},
         {"the pad's size", [](GameObject&, GameObject& pad) { pad.GetComponent<BoxCollider>()->size.x = 6.5f; }},
         {"the pad's centre", [](GameObject&, GameObject& pad) { pad.GetComponent<BoxCollider>()->center.x = -3; }},
         {"a new parent", [](GameObject&, GameObject& pad) {

@@ -38,7 +38,7 @@ TEST(CameraProjection, HandComputedPoints) {
         SCOPED_TRACE(c.name);
         World w;
         GameObject& o = w.scene().CreateObject("Camera");
-        o.transform.localPosition = c.cameraAt;
+        o.transform.SetLocalPosition(c.cameraAt);
         o.transform.SetLocalEulerAngles(c.cameraEuler);
         const Camera& cam = o.AddComponent<Camera>();
         const Vec3 p = cam.WorldToScreenPoint(c.point);
@@ -64,7 +64,7 @@ TEST(CameraProjection, FollowsTheScreenSizeAndFieldOfView) {
 TEST(CameraProjection, AgreesWithTheRenderersMatrices) {
     World w;
     GameObject& o = w.scene().CreateObject("Camera");
-    o.transform.localPosition = Vec3(3, 8, -6);
+    o.transform.SetLocalPosition(Vec3(3, 8, -6));
     o.transform.LookAt(Vec3(0, 0, 2));
     const Camera& cam = o.AddComponent<Camera>();
     const Mat4 clip = cam.ProjectionMatrix(540.0f / 960.0f) * cam.ViewMatrix();

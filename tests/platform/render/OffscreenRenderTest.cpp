@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
         GameObject& cam = world.scene().CreateObject("Main Camera");
         cam.tag = "MainCamera";
-        cam.transform.localPosition = Vec3(0, 6, -10);
+        cam.transform.SetLocalPosition(Vec3(0, 6, -10));
         cam.transform.LookAt(Vec3(0, 0, 0));
         camera = &cam.AddComponent<Camera>();
         camera->backgroundColor = {0.2f, 0.2f, 0.25f, 1};
@@ -96,10 +96,10 @@ TEST_F(OffscreenRender, EveryPrimitiveKindIsDrawn) {
         SCOPED_TRACE(static_cast<int>(kind));
         World w;
         GameObject& cam = w.scene().CreateObject("Cam");
-        cam.transform.localPosition = Vec3(0, 1, -4);
+        cam.transform.SetLocalPosition(Vec3(0, 1, -4));
         Camera& c = cam.AddComponent<Camera>();
         GameObject& o = w.scene().CreateObject("Thing");
-        o.transform.localPosition = Vec3(0, 1, 0);
+        o.transform.SetLocalPosition(Vec3(0, 1, 0));
         auto& mr = o.AddComponent<MeshRenderer>();
         mr.mesh = kind;
         mr.color = kRed;

@@ -55,7 +55,7 @@ TEST(Pose, LegsSwingWithTheBlend) {
     swing.phase = 0.5f;
     animator.blend = 1;
     EXPECT_NEAR(DrawnUp(w, peak, 0).z, -up.z, 1e-4f);
-    EXPECT_EQ(leg.transform.localRotation, kIdentity);  // drawn only
+    EXPECT_EQ(leg.transform.localRotation(), kIdentity);  // drawn only
 }
 
 TEST(Pose, DoorsSwingOpenAndShutWithTheirStates) {

@@ -76,7 +76,7 @@ struct Cafe {
         tmpl = &w.scene().CreateTemplate("Customer");
         tmpl->tag = "Customer";
         GameObject& hand = w.scene().CreateObject("Hand", tmpl);
-        hand.transform.localPosition = Vec3(0.5f, 1, 0);
+        hand.transform.SetLocalPosition(Vec3(0.5f, 1, 0));
         GameObject& bag = w.scene().CreateObject("Bag", tmpl);
         bag.SetActive(false);
         Walker& body = tmpl->AddComponent<Walker>();
@@ -108,7 +108,7 @@ void ExpectLikeTheTemplate(GameObject& copy, GameObject& door, float speed = 3.5
     EXPECT_EQ(hand.name, "Hand");
     EXPECT_EQ(hand.parent(), &copy);
     EXPECT_EQ(hand.childCount(), 0u);
-    EXPECT_EQ(hand.transform.localPosition, Vec3(0.5f, 1, 0));
+    EXPECT_EQ(hand.transform.localPosition(), Vec3(0.5f, 1, 0));
     EXPECT_EQ(hand.tag, "Untagged");
     EXPECT_FALSE(bag.activeSelf());
     EXPECT_EQ(copy.transform.position(), Vec3(2, 0, 0));
@@ -153,7 +153,7 @@ TEST(SceneReuse, AReusedCopyIsTheCopyAFreshOneWouldBe) {
     first.tag = "Leaving";
     first.name = "Renamed";
     first.GetChild(1)->SetActive(true);
-    first.GetChild(0)->transform.localPosition = Vec3(7);
+    first.GetChild(0)->transform.SetLocalPosition(Vec3(7));
     scene.CreateObject("Extra", first.GetChild(0));
     first.AddComponent<CapsuleCollider>();
     const std::vector<ObjectHandle> old{first.handle(), first.GetChild(0)->handle(), first.GetChild(1)->handle()};

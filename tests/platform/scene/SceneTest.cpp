@@ -259,11 +259,11 @@ TEST(Scene, TemplateCopyRepointsInnerReferencesAndKeepsOuterOnes) {
 TEST(Scene, ReparentKeepsWorldOrLocalTransform) {
     World w;
     GameObject& parent = w.scene().CreateObject("Parent");
-    parent.transform.localPosition = Vec3(10, 0, 0);
-    parent.transform.localRotation = EulerToQuat(Vec3(0, 90, 0));
-    parent.transform.localScale = Vec3(2);
+    parent.transform.SetLocalPosition(Vec3(10, 0, 0));
+    parent.transform.SetLocalRotation(EulerToQuat(Vec3(0, 90, 0)));
+    parent.transform.SetLocalScale(Vec3(2));
     GameObject& o = w.scene().CreateObject("O");
-    o.transform.localPosition = Vec3(1, 2, 3);
+    o.transform.SetLocalPosition(Vec3(1, 2, 3));
 
     o.SetParent(&parent, true);
     const Vec3 world = o.transform.position();
@@ -273,9 +273,9 @@ TEST(Scene, ReparentKeepsWorldOrLocalTransform) {
     EXPECT_NEAR(o.transform.lossyScale().x, 1, 1e-5);
 
     GameObject& other = w.scene().CreateObject("Other");
-    other.transform.localPosition = Vec3(0, 0, 1);
+    other.transform.SetLocalPosition(Vec3(0, 0, 1));
     other.SetParent(&parent, false);
-    EXPECT_EQ(other.transform.localPosition, Vec3(0, 0, 1));
+    EXPECT_EQ(other.transform.localPosition(), Vec3(0, 0, 1));
     // Local +Z under a parent turned 90 degrees about Y and scaled 2 lands at +2 X.
     const Vec3 moved = other.transform.position();
     EXPECT_NEAR(moved.x, 12, 1e-4);

@@ -1,9 +1,12 @@
 // A transform keeps its world values between reads and tells readers, by its
 // version, whether anything up its chain changed. Both must follow every way
-// code changes a transform, the plain field writes included.
+// code changes a transform; the count of writes must move with every change
+// and with nothing else, since readers skip their work while it stands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/loop/World.h"
@@ -27,11 +30,11 @@ struct Chain {
     GameObject& child = world.scene().CreateObject("Child", &middle);
     GameObject& other = world.scene().CreateObject("Other");
     Chain() {
-        top.transform.localPosition = Vec3(1, 0, 0);
-        middle.transform.localPosition = Vec3(1, 0, 0);
-        middle.transform.localScale = Vec3(2);
-        child.transform.localPosition = Vec3(1, 0, 0);
-        other.transform.localPosition = Vec3(0, 0, 10);
+        top.transform.SetLocalPosition(Vec3(1, 0, 0));
+        middle.transform.SetLocalPosition(Vec3(1, 0, 0));
+        middle.transform.SetLocalScale(Vec3(2));
+        child.transform.SetLocalPosition(Vec3(1, 0, 0));
+        other.transform.SetLocalPosition(Vec3(0, 0, 10));
     }
 };
 
@@ -44,15 +47,15 @@ TEST(TransformVersion, EveryKindOfChangeUpTheChainIsSeenAndTheWorldValuesFollow)
         Vec3 childPosition;  // in the world, after the change
     };
     const Case cases[] = {
-        {"its own position, whole", [](Chain& c) { c.child.transform.localPosition = Vec3(2, 0, 0); }, {6, 0, 0}},
-        {"its own position, one axis", [](Chain& c) { c.child.transform.localPosition.y = 1; }, {4, 2, 0}},
-        {"its own rotation", [](Chain& c) { c.child.transform.localRotation = EulerToQuat(Vec3(0, 90, 0)); },
+        {"its own position, whole", [](Chain& c) { c.child.transform.SetLocalPosition(Vec3(2, 0, 0)); }, {6, 0, 0}},
+        {"its own position, one axis", [](Chain& c) { c.child.transform.SetLocalPosition(Vec3(1, 1, 0)); }, {4, 2, 0}},
+        {"its own rotation", [](Chain& c) { c.child.transform.SetLocalRotation(EulerToQuat(Vec3(0, 90, 0))); },
          {4, 0, 0}},
-        {"its own scale", [](Chain& c) { c.child.transform.localScale.x = 3; }, {4, 0, 0}},
-        {"the parent's position", [](Chain& c) { c.middle.transform.localPosition.z = 1; }, {4, 0, 1}},
-        {"the parent's scale", [](Chain& c) { c.middle.transform.localScale = Vec3(1); }, {3, 0, 0}},
+        {"its own scale", [](Chain& c) { c.child.transform.SetLocalScale(Vec3(3, 1, 1)); }, {4, 0, 0}},
+        {"the parent's position", [](Chain& c) { c.middle.transform.SetLocalPosition(Vec3(1, 0, 1)); }, {4, 0, 1}},
+        {"the parent's scale", [](Chain& c) { c.middle.transform.SetLocalScale(Vec3(1)); }, {3, 0, 0}},
         {"the grandparent's rotation",
-         [](Chain& c) { c.top.transform.localRotation = EulerToQuat(Vec3(0, 0, 90)); }, {1, 3, 0}},
+         [](Chain& c) { c.top.transform.SetLocalRotation(EulerToQuat(Vec3(0, 0, 90))); }, {1, 3, 0}},
         {"a world move", [](Chain& c) { c.child.transform.SetPosition(Vec3(0, 5, 0)); }, {0, 5, 0}},
         {"a new parent, keeping the world pose",
          [](Chain& c) { c.child.SetParent(&c.other, true); }, {4, 0, 0}},
@@ -78,8 +81,8 @@ TEST(TransformVersion, StaysWhileNothingChangesAndAfterTheSameValueIsWrittenAgai
     EXPECT_EQ(t.version(), first);
     chain.world.RunFrames(3);
     EXPECT_EQ(t.version(), first) << "frames alone changed nothing";
-    chain.middle.transform.localPosition = Vec3(1, 0, 0);
-    chain.other.transform.localPosition = Vec3(5, 5, 5);  // not in the chain
+    chain.middle.transform.SetLocalPosition(Vec3(1, 0, 0));
+    chain.other.transform.SetLocalPosition(Vec3(5, 5, 5));  // not in the chain
     EXPECT_EQ(t.version(), first);
     EXPECT_NE(chain.other.transform.version(), first);
 }
@@ -93,7 +96,54 @@ TEST(TransformVersion, AReadPassAnswersOnceForEachTransformAndLooksAgainAfterIt)
         inPass = t.version();
         EXPECT_EQ(chain.middle.transform.version(), chain.middle.transform.version());
     }
-    chain.top.transform.localPosition.x = 7;
+    chain.top.transform.SetLocalPosition(Vec3(7, 0, 0));
     EXPECT_NE(t.version(), inPass) << "a write after the pass is seen";
     ExpectNear(t.position(), Vec3(10, 0, 0), "after the pass");
+}
+
+TEST(TransformVersion, WritesAreCountedWhenABitChangesAndOnlyThen) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> write;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"the same position", [](Chain& c) { c.child.transform.SetLocalPosition(Vec3(1, 0, 0)); }, false},
+        {"the same rotation", [](Chain& c) { c.child.transform.SetLocalRotation(kIdentity); }, false},
+        {"the same parent", [](Chain& c) { c.child.SetParent(&c.middle, false); }, false},
+        {"a new position", [](Chain& c) { c.child.transform.SetLocalPosition(Vec3(1, 0, 1)); }, true},
+        {"-0 for 0", [](Chain& c) { c.child.transform.SetLocalPosition(Vec3(1, -0.0f, 0)); }, true},
+        {"a new scale", [](Chain& c) { c.middle.transform.SetLocalScale(Vec3(3)); }, true},
+        {"a new parent", [](Chain& c) { c.child.SetParent(&c.other, false); }, true},
+        {"no parent", [](Chain& c) { c.child.SetParent(nullptr, false); }, true},
+        {"a NaN, then the same NaN",
+         [nan](Chain& c) {
+             c.other.transform.SetLocalPosition(Vec3(nan));
+             const std::uint64_t once = Transform::writes();
+             c.other.transform.SetLocalPosition(Vec3(nan));
+             EXPECT_EQ(Transform::writes(), once) << "the same bits again";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Chain chain;
+        const std::uint64_t before = Transform::writes();
+        c.write(chain);
+        EXPECT_EQ(Transform::writes() != before, c.counts) << c.name;
+    }
+}
+
+// Readers compare what they saw, not how often it was written: a value put
+// back before anyone looks changes nothing for them.
+TEST(TransformVersion, AValueWrittenAndPutBackBeforeAnyoneLooksKeepsTheVersion) {
+    Chain chain;
+    Transform& t = chain.child.transform;
+    const std::uint64_t first = t.version();
+    chain.middle.transform.SetLocalPosition(Vec3(9, 9, 9));
+    chain.middle.transform.SetLocalPosition(Vec3(1, 0, 0));
+    EXPECT_EQ(t.version(), first);
+    chain.middle.transform.SetLocalPosition(Vec3(9, 9, 9));
+    EXPECT_NE(t.version(), first);
+    ExpectNear(t.position(), Vec3(12, 9, 9), "after the parent moved");
 }

@@ -60,13 +60,13 @@ TEST_F(SceneLoaderFull, SetsTagsActiveFlagsAndTransforms) {
     EXPECT_TRUE(Get("Cafe/Desk/Slot#1").activeInHierarchy());
 
     const Transform& cafe = Get("Cafe").transform;
-    ExpectNear(cafe.localPosition, {1, 2, 3});
-    ExpectNear(cafe.localScale, {2, 2, 2});
-    ExpectSameRotation(cafe.localRotation, EulerToQuat({0, 90, 0}));
+    ExpectNear(cafe.localPosition(), {1, 2, 3});
+    ExpectNear(cafe.localScale(), {2, 2, 2});
+    ExpectSameRotation(cafe.localRotation(), EulerToQuat({0, 90, 0}));
     const Transform& desk = Get("Cafe/Desk").transform;
-    ExpectNear(desk.localPosition, {0, 0, 0});
-    ExpectNear(desk.localScale, {1, 1, 1});
-    ExpectSameRotation(desk.localRotation, kIdentity);
+    ExpectNear(desk.localPosition(), {0, 0, 0});
+    ExpectNear(desk.localScale(), {1, 1, 1});
+    ExpectSameRotation(desk.localRotation(), kIdentity);
     // (0, 0, 2) under the desk: doubled, turned from +Z to +X, moved to (1, 2, 3).
     ExpectNear(Get("Cafe/Desk/Slot#1").transform.position(), {5, 2, 3});
 }
@@ -127,7 +127,7 @@ TEST_F(SceneLoaderFull, KeepsTemplatesAsleep) {
     GameObject* body = world.scene().FindTemplate("Customer/Body");
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isTemplate());
-    ExpectNear(body->transform.localPosition, {0, 1, 0});
+    ExpectNear(body->transform.localPosition(), {0, 1, 0});
 }
 
 TEST(SceneLoader, AcceptsCommentsEverywhere) {

@@ -26,20 +26,20 @@ TweenSystem& Tweens(World& w) { return w.System<TweenSystem>(); }
 TEST(Tween, ReachesTheEndExactlyAtItsDurationAndCallsOnce) {
     World w;
     GameObject& o = w.scene().CreateObject("Camera");
-    o.transform.localPosition = Vec3(1, 2, 3);
+    o.transform.SetLocalPosition(Vec3(1, 2, 3));
     const Vec3 target(-19.64f, 9.3f, -6.7f);
     int calls = 0;
     w.RunFrames(4);
     Tween::MoveLocal(o.transform, target, 0.5f).OnComplete([&] {
         ++calls;
-        EXPECT_EQ(o.transform.localPosition, target) << "the call comes after the end value";
+        EXPECT_EQ(o.transform.localPosition(), target) << "the call comes after the end value";
     });
     w.RunFrames(29);
     EXPECT_EQ(calls, 0);
-    EXPECT_NE(o.transform.localPosition, target);
+    EXPECT_NE(o.transform.localPosition(), target);
     w.RunFrames(1);  // frame 4 + 30
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(o.transform.localPosition, target);
+    EXPECT_EQ(o.transform.localPosition(), target);
     w.RunFrames(30);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Tweens(w).runningCount(), 0u);
@@ -51,7 +51,7 @@ TEST(Tween, FirstMovesInTheNextFrameAndFollowsItsEasing) {
         SCOPED_TRACE(static_cast<int>(ease));
         World w;
         GameObject& o = w.scene().CreateObject("Pad");
-        o.transform.localScale = Vec3(0);
+        o.transform.SetLocalScale(Vec3(0));
         struct Starter : Component {
             Ease ease = kDefaultEase;
             Transform* pad = nullptr;
@@ -63,13 +63,13 @@ TEST(Tween, FirstMovesInTheNextFrameAndFollowsItsEasing) {
         s.ease = ease;
         s.pad = &o.transform;
         w.RunFrames(1);
-        EXPECT_EQ(o.transform.localScale, Vec3(0)) << "moved in the frame it was started";
+        EXPECT_EQ(o.transform.localScale(), Vec3(0)) << "moved in the frame it was started";
         for (int frame = 1; frame <= 60; ++frame) {
             w.RunFrames(1);
             const float expected = frame == 60 ? 0.9f : 0.9f * EaseValue(ease, static_cast<float>(frame) / 60.0f);
-            ASSERT_NEAR(o.transform.localScale.x, expected, 1e-4f) << "frame " << frame;
+            ASSERT_NEAR(o.transform.localScale().x, expected, 1e-4f) << "frame " << frame;
         }
-        EXPECT_EQ(o.transform.localScale, Vec3(0.9f));
+        EXPECT_EQ(o.transform.localScale(), Vec3(0.9f));
     }
 }
 
@@ -134,7 +134,7 @@ TEST(Tween, UnscaledRunsWhileTimeIsStopped) {
     EXPECT_EQ(coin.transform.position(), Vec3(100, 50, 0));
     w.RunFrames(120);
     EXPECT_EQ(padCalls, 0);
-    EXPECT_EQ(pad.transform.localScale, Vec3(1));
+    EXPECT_EQ(pad.transform.localScale(), Vec3(1));
     w.clock().timeScale = 1;
     w.RunFrames(30);
     EXPECT_EQ(padCalls, 1);
@@ -154,7 +154,7 @@ TEST(Tween, RotationTurnsTheShorterWay) {
         SCOPED_TRACE(c.name);
         World w;
         GameObject& parent = w.scene().CreateObject("Desk");
-        parent.transform.localRotation = EulerToQuat(Vec3(0, 0, 0));
+        parent.transform.SetLocalRotation(EulerToQuat(Vec3(0, 0, 0)));
         GameObject& o = w.scene().CreateObject("Customer", &parent);
         o.transform.SetLocalEulerAngles(Vec3(0, 350, 0));
         const Vec3 end(0, 10, 0);
@@ -339,14 +339,14 @@ TEST(Tween, SeveralOnOneValueAllRunAndTheLatestStartedWritesLast) {
 TEST(Tween, KeepsRunningOnAnInactiveObject) {
     World w;
     GameObject& pad = w.scene().CreateObject("Pad");
-    pad.transform.localScale = Vec3(0);
+    pad.transform.SetLocalScale(Vec3(0));
     bool done = false;
     Tween::Scale(pad.transform, 0.3f, 0.4f).SetEase(Ease::OutBounce).OnComplete([&] { done = true; });
     w.RunFrames(5);
     pad.SetActive(false);
     w.RunFrames(19);
     EXPECT_TRUE(done);
-    EXPECT_EQ(pad.transform.localScale, Vec3(0.3f));
+    EXPECT_EQ(pad.transform.localScale(), Vec3(0.3f));
 }
 
 TEST(Tween, CompletionCanStartTheNextStepOrDestroyTheObject) {
@@ -362,7 +362,7 @@ TEST(Tween, CompletionCanStartTheNextStepOrDestroyTheObject) {
         });
     });
     w.RunFrames(60);
-    EXPECT_EQ(pad.transform.localScale, Vec3(1)) << "the next step moved in the frame it began";
+    EXPECT_EQ(pad.transform.localScale(), Vec3(1)) << "the next step moved in the frame it began";
     w.RunFrames(24);
     EXPECT_EQ(popInFrame, 84);
     EXPECT_FALSE(w.scene().IsAlive(padHandle));
@@ -372,21 +372,21 @@ TEST(Tween, CompletionCanStartTheNextStepOrDestroyTheObject) {
 TEST(Tween, WorldAndLocalMovesAndHeightOnly) {
     World w;
     GameObject& parent = w.scene().CreateObject("Cafe");
-    parent.transform.localPosition = Vec3(10, 0, 0);
+    parent.transform.SetLocalPosition(Vec3(10, 0, 0));
     GameObject& a = w.scene().CreateObject("A", &parent);
     GameObject& b = w.scene().CreateObject("B", &parent);
     GameObject& piece = w.scene().CreateObject("GroundMoney");
-    piece.transform.localPosition = Vec3(3, 0, 4);
+    piece.transform.SetLocalPosition(Vec3(3, 0, 4));
     Tween::Move(a.transform, Vec3(1, 2, 3), 0.5f);
     Tween::MoveLocal(b.transform, Vec3(1, 2, 3), 0.5f);
     Tween::MoveY(piece.transform, 5.0f, 0.25f);
     struct Slide : Component {
-        void Update() override { transform().localPosition.x += 0.1f; }
+        void Update() override { transform().SetLocalPosition(transform().localPosition() + Vec3(0.1f, 0, 0)); }
     };
     piece.AddComponent<Slide>();
     w.RunFrames(30);
     EXPECT_EQ(a.transform.position(), Vec3(1, 2, 3));
-    EXPECT_EQ(b.transform.localPosition, Vec3(1, 2, 3));
+    EXPECT_EQ(b.transform.localPosition(), Vec3(1, 2, 3));
     EXPECT_EQ(b.transform.position(), Vec3(11, 2, 3));
     EXPECT_NEAR(piece.transform.position().x, 6.0f, 1e-4f) << "a height tween held x still";
     EXPECT_EQ(piece.transform.position().y, 5.0f);
@@ -423,10 +423,10 @@ TEST(Tween, ZeroDurationEndsInTheNextFrame) {
     GameObject& o = w.scene().CreateObject("Prompt");
     int calls = 0;
     Tween::Scale(o.transform, 0.0f, 0.0f).OnComplete([&] { ++calls; });
-    EXPECT_EQ(o.transform.localScale, Vec3(1));
+    EXPECT_EQ(o.transform.localScale(), Vec3(1));
     w.RunFrames(1);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(o.transform.localScale, Vec3(0));
+    EXPECT_EQ(o.transform.localScale(), Vec3(0));
 }
 
 TEST(Tween, HandleOfAnEndedTweenDoesNothing) {

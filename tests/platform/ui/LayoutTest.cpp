@@ -121,7 +121,7 @@ TEST(Layout, AScreenCoinKeepsThePlaceItsCreatorGivesIt) {
     // its local scale and its screen position.
     GameObject& coin = w.scene().Instantiate(coinTemplate, Vec3(3, 1, 4), kIdentity);
     coin.SetParent(&coins);
-    coin.transform.localScale = Vec3(1);
+    coin.transform.SetLocalScale(Vec3(1));
     coin.transform.SetPosition(Vec3(123, 456, 0));
     w.RunFrames(2);
     EXPECT_EQ(coin.transform.position(), Vec3(123, 456, 0));
@@ -138,7 +138,7 @@ TEST(Layout, ScaledElementsScaleTheirRectangleAndChildren) {
     GameObject& panel = test::MakeElement(w, canvas, "Panel", Vec2(0.5f, 0.5f), Vec2(400, 400));
     panel.AddComponent<Image>();
     GameObject& corner = test::MakeElement(w, panel, "Corner", Vec2(1, 1), Vec2(20, 20));
-    panel.transform.localScale = Vec3(0.5f);  // halfway through a pop-in
+    panel.transform.SetLocalScale(Vec3(0.5f));  // halfway through a pop-in
     EXPECT_EQ(corner.transform.position(), Vec3(270 + 50, 480 + 50, 0));
     InterfaceWalk walk;
     walk.Collect(w.scene(), w.services().Get<Screen>());
