@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/anim/Animator.h"
 #include "platform/render/WalkSwing.h"
 #include "platform/loop/World.h"
@@ -64,6 +67,22 @@ TEST(Animator, FloatParameters) {
     EXPECT_EQ(a.GetFloat("Speed"), 0.5f);
     ASSERT_EQ(a.parameterCount(), 2u);
     EXPECT_EQ(a.parameter(0).name, "Blend");
+}
+
+// The first few parameters sit in the controller itself and the rest in a
+// list behind it: reading and writing must not care which.
+TEST(Animator, ManyParametersKeepTheirOrderAndValues) {
+    World w;
+    Animator& a = AddAnimator(w);
+    const std::vector<std::string> names{"Blend", "Speed", "Turn", "Lean", "Wave", "A name too long to sit inline"};
+    for (std::size_t i = 0; i < names.size(); ++i) a.SetFloat(names[i], static_cast<float>(i));
+    for (std::size_t i = 0; i < names.size(); ++i) a.SetFloat(names[i], static_cast<float>(i) + 0.5f);
+    ASSERT_EQ(a.parameterCount(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(a.parameter(i).name, names[i]);
+        EXPECT_EQ(a.GetFloat(names[i]), static_cast<float>(i) + 0.5f) << names[i];
+    }
+    EXPECT_EQ(a.GetFloat("Missing"), 0.0f);
 }
 
 TEST(Animator, DisabledControllerHoldsItsPose) {
