@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "platform/app/ApplicationService.h"
 #include "platform/input/InputService.h"
+#include "platform/physics/BulletBlocks.h"
 #include "platform/loop/Clock.h"
 #include "platform/render/Display.h"
 
@@ -81,6 +82,8 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before Bullet allocates anything: its blocks are then all recycled.
+    lc::BulletBlocks::Install();
     CatchStopSignals();
     auto parsed = lc::ParseCommandLine(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;

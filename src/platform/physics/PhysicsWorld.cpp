@@ -7,7 +7,6 @@
 #include <new>
 
 #include "platform/loop/World.h"
-#include "platform/physics/BulletBlocks.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSlots.h"
@@ -152,7 +151,6 @@ void SwapRemove(std::vector<T*>& list, T& item, std::size_t T::*index) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
-    BulletBlocks::Install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&NearCallback);

@@ -15,6 +15,13 @@
 
 using namespace lc;
 
+namespace {
+
+// As the game's main does, before this program's first Bullet object.
+const bool gInstalled = (BulletBlocks::Install(), true);
+
+}  // namespace
+
 TEST(BulletBlocks, CollidersComingAndGoingReuseBulletsBlocks) {
     World w;
     Scene& scene = w.scene();
@@ -22,7 +29,7 @@ TEST(BulletBlocks, CollidersComingAndGoingReuseBulletsBlocks) {
     floor.AddComponent<BoxCollider>().size = Vec3(20, 1, 20);
     GameObject& tmpl = scene.CreateTemplate("Visitor");
     tmpl.AddComponent<CapsuleCollider>().SetTrigger(true);
-    ASSERT_TRUE(BulletBlocks::installed()) << "the physics installs them before Bullet allocates";
+    ASSERT_TRUE(gInstalled && BulletBlocks::installed());
     auto comeAndGo = [&](int times) {
         for (int i = 0; i < times; ++i) {
             GameObject& v = scene.Instantiate(tmpl, Vec3(0, 1, 0), kIdentity);
@@ -42,7 +49,6 @@ TEST(BulletBlocks, BlocksKeepTheAlignmentBulletAsksFor) {
     for (int alignment : {4, 16, 64}) {
         for (std::size_t size : {std::size_t{1}, std::size_t{48}, std::size_t{512}, std::size_t{4096}}) {
             SCOPED_TRACE(testing::Message() << size << " bytes aligned to " << alignment);
-            BulletBlocks::Install();
             void* a = btAlignedAlloc(size, alignment);
             void* b = btAlignedAlloc(size, alignment);
             ASSERT_TRUE(a && b);
