@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/log/AddressPoison.h"
+
 namespace lc {
 
 namespace {
@@ -53,6 +55,7 @@ void* Allocate(std::size_t size, int alignment) {
             if (FreeBlock* b = r.free[cls]) {
                 r.free[cls] = b->next;
                 --r.spare;
+                UnpoisonMemory(b, (cls + 1) * kStep);
                 return b;
             }
             ++r.fresh;
@@ -88,6 +91,8 @@ void Free(void* block) {
     b->next = r.free[h->size];
     r.free[h->size] = b;
     ++r.spare;
+    // Under AddressSanitizer Bullet touching a block it gave back is caught.
+    PoisonMemory(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (h->size + 1) * kStep - sizeof(FreeBlock));
 }
 
 }  // namespace

@@ -4,19 +4,8 @@
 
 // Under AddressSanitizer a frame waiting in a list is poisoned but for its
 // link: a routine touching a frame that has ended is caught there, while the
-// pool still spares the system allocator as in the game itself. The link
-// stays readable because the leak check does not follow pointers kept in
-// poisoned memory, and would take every frame behind the first for lost.
-#if defined(__SANITIZE_ADDRESS__)
-#define LANCAFE_POISON_FRAMES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LANCAFE_POISON_FRAMES 1
-#endif
-#endif
-#if defined(LANCAFE_POISON_FRAMES)
-#include <sanitizer/asan_interface.h>
-#endif
+// pool still spares the system allocator as in the game itself.
+#include "platform/log/AddressPoison.h"
 
 namespace lc {
 
@@ -26,24 +15,12 @@ std::array<RoutineFramePool::FreeFrame*, RoutineFramePool::kClasses>& RoutineFra
     return lists;
 }
 
-namespace {
-
-#if defined(LANCAFE_POISON_FRAMES)
-void Poison(void* at, std::size_t bytes) { __asan_poison_memory_region(at, bytes); }
-void Unpoison(void* at, std::size_t bytes) { __asan_unpoison_memory_region(at, bytes); }
-#else
-void Poison(void*, std::size_t) {}
-void Unpoison(void*, std::size_t) {}
-#endif
-
-}  // namespace
-
 void* RoutineFramePool::Take(std::size_t bytes) {
     if (bytes == 0 || bytes > kLargestKept) return ::operator new(bytes);
     const std::size_t size = (ClassOf(bytes) + 1) * kGranule;
     FreeFrame*& head = Lists()[ClassOf(bytes)];
     if (FreeFrame* f = head) {
-        Unpoison(f, size);
+        UnpoisonMemory(f, size);
         head = f->next;
         return f;
     }
@@ -58,7 +35,7 @@ void RoutineFramePool::Give(void* frame, std::size_t bytes) noexcept {
     }
     FreeFrame*& head = Lists()[ClassOf(bytes)];
     head = ::new (frame) FreeFrame{head};
-    Poison(static_cast<char*>(frame) + sizeof(FreeFrame), (ClassOf(bytes) + 1) * kGranule - sizeof(FreeFrame));
+    PoisonMemory(static_cast<char*>(frame) + sizeof(FreeFrame), (ClassOf(bytes) + 1) * kGranule - sizeof(FreeFrame));
 }
 
 std::size_t RoutineFramePool::FreeCount() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/log/AddressPoison.h"
 #include "platform/loop/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletBlocks.h"
@@ -66,4 +67,21 @@ TEST(BulletBlocks, BlocksKeepTheAlignmentBulletAsksFor) {
             btAlignedFree(b);
         }
     }
+}
+
+// Bullet writing into a block after giving it back would corrupt whichever
+// collider takes it next; the sanitizer build stops at the write.
+TEST(BulletBlocksDeathTest, TouchingABlockGivenBackIsCaughtUnderAddressSanitizer) {
+    if (!kAddressPoison) GTEST_SKIP() << "only the sanitizer build can see the write";
+    auto* block = static_cast<char*>(btAlignedAlloc(96, 16));
+    block[64] = 1;
+    btAlignedFree(block);
+    EXPECT_DEATH(static_cast<volatile char*>(block)[64] = 2, "use-after-poison");
+    EXPECT_DEATH((void)static_cast<volatile char*>(block)[8], "use-after-poison");  // just past the list's link
+
+    char* again = static_cast<char*>(btAlignedAlloc(96, 16));
+    ASSERT_EQ(again, block);
+    again[64] = 3;  // taken again, the whole block is Bullet's
+    again[0] = 3;
+    btAlignedFree(again);
 }

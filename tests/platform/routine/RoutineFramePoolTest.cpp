@@ -1,23 +1,12 @@
 // Where routine frames live between one routine and the next of its size.
 #include <gtest/gtest.h>
 
+#include "platform/log/AddressPoison.h"
 #include "platform/routine/RoutineFramePool.h"
 
 using namespace lc;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 TEST(RoutineFramePool, AFrameThatEndsIsTakenByTheNextRoutineOfItsSize) {
     void* first = RoutineFramePool::Take(100);
@@ -41,7 +30,7 @@ TEST(RoutineFramePool, AFrameThatEndsIsTakenByTheNextRoutineOfItsSize) {
 // A routine that writes into its frame after it ended would corrupt the next
 // routine to take that frame; the sanitizer build stops at the write.
 TEST(RoutineFramePoolDeathTest, TouchingAFrameThatEndedIsCaughtUnderAddressSanitizer) {
-    if (!kAddressSanitizer) GTEST_SKIP() << "only the sanitizer build can see the write";
+    if (!kAddressPoison) GTEST_SKIP() << "only the sanitizer build can see the write";
     auto* frame = static_cast<char*>(RoutineFramePool::Take(200));
     frame[150] = 1;
     RoutineFramePool::Give(frame, 200);
