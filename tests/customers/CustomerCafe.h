@@ -83,6 +83,14 @@ public:
     }
     std::size_t Count() { return arrivals().parentObj->childCount(); }
 
+    // A customer let in and walked to its seat (not yet turned to its computer).
+    Ref<CustomerNavmesh> LetInAndSeat() {
+        Ref<CustomerNavmesh> c(LetIn());
+        EXPECT_TRUE(c) << "turned away at the entrance";
+        EXPECT_TRUE(RunUntil([&] { return c && c->customerCashierTable; }, 20)) << "never sat down";
+        return c;
+    }
+
     // Runs frames until `done` holds; false when `seconds` pass first.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);

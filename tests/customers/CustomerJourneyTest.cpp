@@ -11,20 +11,9 @@ using namespace lc;
 using test::CustomerCafe;
 using test::Served;
 
-namespace {
-
-Ref<CustomerNavmesh> SeatedCustomer(CustomerCafe& cafe) {
-    Ref<CustomerNavmesh> c(cafe.LetIn());
-    EXPECT_TRUE(c);
-    EXPECT_TRUE(cafe.RunUntil([&] { return c && c->customerCashierTable; }, 20)) << "never sat down";
-    return c;
-}
-
-}  // namespace
-
 TEST(CustomerJourney, WalksInSitsPlaysPaysAndLeaves) {
     CustomerCafe cafe(Served({{keys::Score, 100}}));
-    Ref<CustomerNavmesh> c = SeatedCustomer(cafe);
+    Ref<CustomerNavmesh> c = cafe.LetInAndSeat();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->computerTransform.get(), cafe.seats().PcPos[0].get());
     EXPECT_TRUE(cafe.seats().ReservedComputer[0]);

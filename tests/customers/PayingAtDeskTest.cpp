@@ -23,8 +23,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 Ref<CustomerNavmesh> Finishing(CustomerCafe& cafe) {
-    Ref<CustomerNavmesh> c(cafe.LetIn());
-    EXPECT_TRUE(cafe.RunUntil([&] { return c && c->customerCashierTable; }, 20)) << "never sat down";
+    Ref<CustomerNavmesh> c = cafe.LetInAndSeat();
     cafe.world.RunFor(0.6);
     c->HelperStartTimer();
     EXPECT_TRUE(cafe.RunUntil([&] { return c->cashCollect; }, 12)) << "never finished playing";

@@ -25,8 +25,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 Ref<CustomerNavmesh> Seated(CustomerCafe& cafe) {
-    Ref<CustomerNavmesh> c(cafe.LetIn());
-    EXPECT_TRUE(cafe.RunUntil([&] { return c && c->customerCashierTable; }, 20)) << "never sat down";
+    Ref<CustomerNavmesh> c = cafe.LetInAndSeat();
     cafe.world.RunFor(0.7);  // turned to its computer, start prompt up
     return c;
 }

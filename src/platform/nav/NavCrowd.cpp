@@ -77,7 +77,7 @@ bool NavCrowd::AllStanding() const {
         const dtCrowdAgent& ag = *crowd_->getAgent(i);
         if (!ag.active) continue;
         if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
-        if (ag.params.updateFlags != 0 || ag.corridor.getPathCount() > static_cast<int>(AgentImage{}.path.size()))
+        if (ag.params.updateFlags != 0 || ag.corridor.getPathCount() > kImagePolys)
             return false;
         for (int k = 0; k < 3; ++k)
             if (ag.vel[k] != 0.0f || ag.nvel[k] != 0.0f || ag.dvel[k] != 0.0f) return false;
@@ -108,14 +108,14 @@ bool NavCrowd::MatchesImages() const {
         if (!ag.active) continue;
         if (next == images_.size() || images_[next].index != i) return false;
         const AgentImage& image = images_[next++];
-        std::array<unsigned char, sizeof(dtCrowdAgent)> now;
-        std::memcpy(now.data(), static_cast<const void*>(&ag), sizeof(dtCrowdAgent));
-        const auto replanAt = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&ag.targetReplanTime) -
-                                                       reinterpret_cast<const unsigned char*>(&ag));
-        std::memcpy(now.data() + replanAt, image.bytes.data() + replanAt, sizeof(float));
-        if (now != image.bytes) return false;
+        const auto* now = reinterpret_cast<const unsigned char*>(&ag);
+        const auto replanAt = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&ag.targetReplanTime) - now);
+        const std::size_t afterReplan = replanAt + sizeof(float);
+        if (std::memcmp(now, image.bytes.data(), replanAt) != 0 ||
+            std::memcmp(now + afterReplan, image.bytes.data() + afterReplan, sizeof(dtCrowdAgent) - afterReplan) != 0)
+            return false;
         const int n = ag.corridor.getPathCount();
-        if (n > static_cast<int>(image.path.size()) ||
+        if (n > kImagePolys ||
             std::memcmp(image.path.data(), ag.corridor.getPath(), sizeof(dtPolyRef) * static_cast<std::size_t>(n)) != 0)
             return false;
     }

@@ -51,10 +51,11 @@ public:
 
 private:
     // An agent's bytes as they stood, and the polygons of its corridor.
+    static constexpr int kImagePolys = 4;
     struct AgentImage {
         int index = -1;
         std::array<unsigned char, sizeof(dtCrowdAgent)> bytes{};
-        std::array<dtPolyRef, 4> path{};
+        std::array<dtPolyRef, kImagePolys> path{};
     };
     bool AllStanding() const;
     void TakeImages();

@@ -112,8 +112,12 @@ double SegmentBoxDistance(const Segment& s, const Core& box) {
             num -= b[i] * (a[i] - face);
             den += b[i] * b[i];
         }
-        if (den > 0) best = std::min(best, BoxDistance2At(a, b, box.half, std::clamp(num / den, lo, hi)));
-        best = std::min(best, BoxDistance2At(a, b, box.half, mid));
+        // With no coordinate moving outside its slab the piece is at one
+        // distance throughout: the middle tells it.
+        if (den > 0)
+            best = std::min(best, BoxDistance2At(a, b, box.half, std::clamp(num / den, lo, hi)));
+        else
+            best = std::min(best, BoxDistance2At(a, b, box.half, mid));
     }
     return std::sqrt(best);
 }
