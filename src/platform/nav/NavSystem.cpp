@@ -14,7 +14,9 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavVolume.h"
+#include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace lc {
 
@@ -89,7 +91,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, bool throughOthers, unsigned
 
 }  // namespace
 
-NavSystem::NavSystem(World&) {
+NavSystem::NavSystem(World& world) : world_(world) {
     agents_.reserve(64);
     volumes_.reserve(64);
     path_.resize(kSearchMax);
@@ -132,8 +134,20 @@ bool NavSystem::VolumesChanged() const {
     return false;
 }
 
+bool NavSystem::ChangeInMotion() const {
+    const TweenSystem* tweens = world_.FindSystem<TweenSystem>();
+    if (!tweens) return false;
+    const Transform::ReadPass pass;
+    for (const NavVolume* v : volumes_)
+        if (v->ChangedSinceBuild() && tweens->Moves(v->transform())) return true;
+    return false;
+}
+
 void NavSystem::EnsureBuilt() {
-    if (dirty_ || VolumesChanged()) Build();
+    if (!dirty_ && !VolumesChanged()) return;
+    // The first mesh is never put off: without it nobody walks at all.
+    if (buildCount_ > 0 && ChangeInMotion()) return;
+    Build();
 }
 
 void NavSystem::Build() {

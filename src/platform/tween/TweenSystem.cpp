@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/loop/World.h"
+#include "platform/scene/Transform.h"
 
 namespace lc {
 
@@ -160,6 +161,16 @@ void TweenSystem::Compact() {
 std::size_t TweenSystem::runningCount() const {
     return static_cast<std::size_t>(
         std::count_if(order_.begin(), order_.end(), [this](std::uint32_t s) { return slots_[s].live; }));
+}
+
+bool TweenSystem::Moves(const Transform& t) const {
+    for (const std::uint32_t slot : order_) {
+        const TweenRecord& e = slots_[slot];
+        if (!e.live || !e.transform || !OwnerAlive(e)) continue;
+        for (const Transform* up = &t; up; up = up->parent())
+            if (up == e.transform) return true;
+    }
+    return false;
 }
 
 }  // namespace lc
