@@ -55,28 +55,29 @@ void SeeButtons(World& world, CafeSight& s) {
     }
 }
 
-// One object as it shows, tags alone: the managers are read once, below.
+// One object as it shows, by its tag alone: the managers are read once,
+// below. Only an object of interest has its place worked out.
 void SeeObject(const GameObject& o, CafeSight& s) {
-    const Vec3 at = o.transform.position();
     if (o.CompareTag("Player")) {
         s.seen = true;
-        s.player = at;
+        s.player = o.transform.position();
     } else if (o.CompareTag("GroundMoney")) {
         // A piece picked up shrinks to nothing and stays where it was.
-        if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(at);
+        if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(o.transform.position());
     } else if (o.CompareTag("AddComputer") || o.CompareTag("AddLand") || o.CompareTag("AddTutorialComputer")) {
-        s.pads.push_back({at, Reads(o.GetChild(0)), o.CompareTag("AddLand"), o.CompareTag("AddTutorialComputer")});
+        s.pads.push_back({o.transform.position(), Reads(o.GetChild(0)), o.CompareTag("AddLand"),
+                          o.CompareTag("AddTutorialComputer")});
     } else if (o.CompareTag("Customer")) {
         const GameObject* prompt = o.GetChild(kStartPrompt);
-        if (prompt && prompt->activeSelf()) s.customersToStart.push_back(at);
+        if (prompt && prompt->activeSelf()) s.customersToStart.push_back(o.transform.position());
         const GameObject* cash = o.GetChild(kCashBundle);
         if (cash && cash->activeSelf()) ++s.customersWithCash;
     } else if (o.CompareTag("ComputerManagerTable")) {
-        s.desk = at;
+        s.desk = o.transform.position();
     } else if (o.CompareTag("CashCollect")) {
-        s.pile = at;
+        s.pile = o.transform.position();
     } else if (o.CompareTag("Upgrade")) {
-        s.upgradeArea = at;
+        s.upgradeArea = o.transform.position();
     }
 }
 
