@@ -49,6 +49,14 @@ constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROW
 // Close to the end: straight on, no sidestepping (see Steer).
 constexpr unsigned char kApproachFlags = DT_CROWD_ANTICIPATE_TURNS;
 
+// A standing agent is kept out of Detour's own steps: they neither plan,
+// steer nor move it, and would only push it aside for Settle to put back.
+// Walkers still see it as a neighbour, a still one, and go round it.
+constexpr unsigned char kStandingState = DT_CROWDAGENT_STATE_INVALID;
+
+void Stand(dtCrowdAgent& ag) { ag.state = kStandingState; }
+void Walk(dtCrowdAgent& ag) { ag.state = DT_CROWDAGENT_STATE_WALKING; }
+
 Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
 float Distance2D(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
@@ -242,6 +250,7 @@ bool NavSystem::Place(NavMeshAgent& a, const Vec3& position) {
     if (index < 0) return false;
     a.crowd_ = &crowd;
     a.crowdIndex_ = index;
+    Stand(crowd.edit(index));
     a.applied_ = a.Wanted();
     a.heldPoly_ = ref;
     a.heldPoint_ = point;
@@ -277,6 +286,7 @@ void NavSystem::MoveToCrowd(NavMeshAgent& a, NavCrowd& to) {
     const int index = to.Add(ToVec(from.npos), ParamsFor(a, to.bodiless(), flags));
     if (index < 0) return;
     dtCrowdAgent& ag = to.edit(index);
+    ag.state = from.state;
     ag.params.maxSpeed = from.params.maxSpeed;
     if (from.targetState == DT_CROWDAGENT_TARGET_VALID && from.corridor.getPathCount() > 0) {
         ag.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
@@ -472,6 +482,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     ag.targetReplan = false;
     ag.targetReplanTime = 0;
     ag.partial = false;
+    Walk(ag);
     ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                           &query, &mesh_->filter());
     ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
@@ -612,6 +623,7 @@ void NavSystem::Halt(NavMeshAgent& a) {
     ag.params.maxSpeed = std::max(0.0f, a.speed);
     ag.params.updateFlags = 0;
     ZeroVelocity(ag);
+    Stand(ag);
     a.moving_ = false;
     a.truncatedPath_ = false;
     a.passingThrough_ = 0.0f;

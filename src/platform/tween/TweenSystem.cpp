@@ -24,9 +24,19 @@ int RoundHalfAwayFromZero(double v) {
 
 }  // namespace
 
+namespace {
+// Room made up front: a busy cafe runs a few dozen tweens at once (prompts,
+// banknotes, bundles), and a slot made in the middle of play is an
+// allocation in a steady frame.
+constexpr std::uint32_t kSlotsKept = 64;
+}  // namespace
+
 TweenSystem::TweenSystem(World& world) : world_(world) {
-    order_.reserve(64);
-    freeSlots_.reserve(64);
+    order_.reserve(kSlotsKept);
+    freeSlots_.reserve(kSlotsKept);
+    slots_.resize(kSlotsKept);
+    // Handed out lowest first.
+    for (std::uint32_t slot = kSlotsKept; slot-- > 0;) freeSlots_.push_back(slot);
 }
 
 TweenRecord& TweenSystem::Add(GameObject& owner, TweenTarget target, float duration, std::uint32_t& slot) {
