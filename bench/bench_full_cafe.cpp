@@ -2,7 +2,8 @@
 // frame and each of its parts (game logic, physics, navigation, routines,
 // tweens, destroy flush), median, p99 and max, and the times real time; and
 // a whole game of the built-in player: its longest frame after the first
-// second and what the navigation mesh's rebuilds at its purchases cost.
+// second and what the navigation mesh's rebuilds at its purchases cost; and
+// how the busy cafe's crowd walks (jams, bodies overlapping).
 //   build-rel/bench/bench_full_cafe
 // Wall times of single frames: run on an idle machine, or pin it
 // (taskset -c 0). The "cpu_x" counters divide game time by the process's
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,7 +24,9 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "platform/loop/FrameParts.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 
@@ -145,5 +149,67 @@ void BM_AutoplayGame(benchmark::State& state) {
     lc::bench::RemoveSave(options.save);
 }
 BENCHMARK(BM_AutoplayGame)->Unit(benchmark::kSecond)->Iterations(1);
+
+// How the crowd of the busy cafe walks, over twenty minutes of game time
+// after the first ten: `jammed_pct`, the walker steps (agents on their way,
+// more than a metre from the end, so not braking) that move at under 30 %
+// of their speed; `overlap_pct`, the agent-frames in which an agent's body
+// overlaps another's by more than 5 cm (`overlap_walking_pct`: of those,
+// the ones where one of the two is on its way, not both standing).
+void Agents(lc::GameObject& o, std::vector<const lc::NavMeshAgent*>& into) {
+    if (!o.activeInHierarchy() || o.isTemplate()) return;
+    if (const auto* a = o.GetComponent<lc::NavMeshAgent>())
+        if (a->isOnNavMesh() && a->radius > 0 && a->height > 0) into.push_back(a);
+    for (lc::GameObject* c : o.children()) Agents(*c, into);
+}
+
+void BM_BusyCafeCrowd(benchmark::State& state) {
+    lc::Options options = Cafe("lancafe-bench-crowd.db");
+    options.sets = {{"ComputerCount", 10}, {"LandCount", 2}, {"HelperCount", 3}, {"AutoCashier", 1},
+                    {"AutoHelper", 1},     {"Tutorial", 1},  {"CashierTutorial", 1},
+                    {"FirstCustomerTutorial", 1}, {"LandPlusTutorial", 1}};
+    constexpr int kWarmUp = 60 * 600;
+    constexpr int kWatched = 60 * 1200;
+    constexpr float kOverlap = 0.05f;
+    for (auto _ : state) {
+        lc::GameSession session(options);
+        for (int i = 0; i < kWarmUp; ++i) session.Frame(kFrame);
+        std::vector<const lc::NavMeshAgent*> agents;
+        agents.reserve(64);
+        long steps = 0, jammed = 0, agentFrames = 0, overlapping = 0, overlappingAWalker = 0;
+        for (int i = 0; i < kWatched; ++i) {
+            session.Frame(kFrame);
+            agents.clear();
+            for (lc::GameObject* root : session.world().scene().roots()) Agents(*root, agents);
+            for (const lc::NavMeshAgent* a : agents) {
+                ++agentFrames;
+                const lc::Vec3 p = a->transform().position();
+                for (const lc::NavMeshAgent* b : agents) {
+                    if (a == b) continue;
+                    const lc::Vec3 q = b->transform().position();
+                    const float d = std::hypot(p.x - q.x, p.z - q.z);
+                    if (d < a->radius + b->radius - kOverlap && std::fabs(p.y - q.y) < 0.5f * (a->height + b->height)) {
+                        ++overlapping;
+                        if (a->hasPath() || b->hasPath()) ++overlappingAWalker;
+                        break;
+                    }
+                }
+                if (!a->hasPath() || a->isStopped || a->speed <= 0 || a->remainingDistance() < a->stoppingDistance + 1.0f)
+                    continue;
+                ++steps;
+                const lc::Vec3 v = a->velocity();
+                if (std::hypot(v.x, v.z) < 0.3f * a->speed) ++jammed;
+            }
+        }
+        state.counters["jammed_pct"] = steps ? 100.0 * static_cast<double>(jammed) / static_cast<double>(steps) : 0.0;
+        state.counters["overlap_pct"] =
+            agentFrames ? 100.0 * static_cast<double>(overlapping) / static_cast<double>(agentFrames) : 0.0;
+        state.counters["overlap_walking_pct"] =
+            agentFrames ? 100.0 * static_cast<double>(overlappingAWalker) / static_cast<double>(agentFrames) : 0.0;
+        state.counters["agents_per_frame"] = static_cast<double>(agentFrames) / kWatched;
+    }
+    lc::bench::RemoveSave(options.save);
+}
+BENCHMARK(BM_BusyCafeCrowd)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

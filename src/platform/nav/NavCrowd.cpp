@@ -22,8 +22,12 @@ NavCrowd::NavCrowd(NavMesh& mesh, bool bodiless, int capacity) : bodiless_(bodil
         return;
     }
     // Sidestepping one another: a medium sampling, enough for people in a
-    // cafe and cheap enough for a phone.
+    // cafe and cheap enough for a phone. A walker heeds only whom it would
+    // meet within half a second: looking further ahead, walkers in the
+    // cafe's narrow ways held back for people still metres off and stood
+    // jammed in front of the desk and the seats.
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    avoid.horizTime = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
