@@ -22,12 +22,10 @@ NavCrowd::NavCrowd(NavMesh& mesh, bool bodiless, int capacity) : bodiless_(bodil
         return;
     }
     // Sidestepping one another: a medium sampling, enough for people in a
-    // cafe and cheap enough for a phone. A walker heeds only whom it would
-    // meet within half a second: looking further ahead, walkers in the
-    // cafe's narrow ways held back for people still metres off and stood
-    // jammed in front of the desk and the seats.
+    // cafe and cheap enough for a phone. (Walkers heed whom they would meet
+    // within Detour's 2.5 s: a shorter look unjams the desk and the seats,
+    // but the cafe then earns faster than its prices were set for.)
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-    avoid.horizTime = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
