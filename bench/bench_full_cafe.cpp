@@ -23,6 +23,7 @@
 #include "BenchSave.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "platform/log/LogService.h"
 #include "platform/loop/FrameParts.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
@@ -49,6 +50,10 @@ Spread SpreadOf(std::vector<double>& v) {
     return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back()};
 }
 
+// The game's own information lines (the player's cash count, say) stay
+// out of the figures' output.
+void Quiet(lc::GameSession& session) { session.world().services().Get<lc::LogService>().SetEcho(false); }
+
 lc::Options Cafe(const char* save) {
     lc::Options o;
     o.headless = true;
@@ -66,6 +71,7 @@ void BM_BusyFullCafeHour(benchmark::State& state) {
     constexpr int kFrames = 60 * 3600;
     for (auto _ : state) {
         lc::GameSession session(options);
+        Quiet(session);
         lc::FrameParts parts;
         session.world().MeasureParts(&parts);
         std::vector<double> whole;
@@ -116,6 +122,7 @@ void BM_AutoplayGame(benchmark::State& state) {
     constexpr int kFirstSecond = 60;
     for (auto _ : state) {
         lc::GameSession session(options);
+        Quiet(session);
         lc::NavSystem& nav = session.world().System<lc::NavSystem>();
         std::vector<double> frames, buildFrames;
         frames.reserve(kFrames);
@@ -173,6 +180,7 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
     constexpr float kOverlap = 0.05f;
     for (auto _ : state) {
         lc::GameSession session(options);
+        Quiet(session);
         for (int i = 0; i < kWarmUp; ++i) session.Frame(kFrame);
         std::vector<const lc::NavMeshAgent*> agents;
         agents.reserve(64);

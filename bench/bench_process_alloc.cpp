@@ -13,6 +13,7 @@
 #include "BenchSave.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "platform/physics/BulletBlocks.h"
 
 namespace {
 std::atomic<long> gCalls{0};
@@ -64,6 +65,8 @@ void BM_BusyCafeProcessAllocations(benchmark::State& state) {
     o.scene = std::string(LANCAFE_SOURCE_DIR) + "/assets/scenes/cafe.json";
     o.sets = {{"ComputerCount", 10}, {"LandCount", 2}, {"HelperCount", 3}, {"AutoCashier", 1}, {"AutoHelper", 1},
               {"Tutorial", 1}, {"CashierTutorial", 1}, {"FirstCustomerTutorial", 1}, {"LandPlusTutorial", 1}};
+    // As the game's main does, before Bullet allocates anything.
+    lc::BulletBlocks::Install();
     constexpr int kWarmUp = 60 * 600;
     constexpr int kCounted = 60 * 300;
     for (auto _ : state) {
