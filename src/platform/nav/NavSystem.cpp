@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/loop/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavVolume.h"
-#include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenSystem.h"
 

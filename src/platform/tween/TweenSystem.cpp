@@ -22,13 +22,11 @@ int RoundHalfAwayFromZero(double v) {
     return static_cast<int>(r);
 }
 
-}  // namespace
-
-namespace {
 // Room made up front: a busy cafe runs a few dozen tweens at once (prompts,
 // banknotes, bundles), and a slot made in the middle of play is an
 // allocation in a steady frame.
 constexpr std::uint32_t kSlotsKept = 64;
+
 }  // namespace
 
 TweenSystem::TweenSystem(World& world) : world_(world) {
