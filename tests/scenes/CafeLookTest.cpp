@@ -13,6 +13,7 @@
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/anim/HopPose.h"
+#include "platform/input/InputService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -253,4 +254,21 @@ TEST(CafeLook, TheLockedSpeedCardSaysWhy) {
         const GameObject& blurb = cafe.At("Interface/UpgradePanel/Window/UpgradePage/SpeedFrame/SpeedCard/Info/Blurb");
         EXPECT_EQ(blurb.GetComponent<TextLabel>()->text, c.blurb) << "with " << c.helper << " helper";
     }
+}
+
+TEST(CafeLook, ThePlayerWalksIntoTheCashierNotThroughIt) {
+    CafeScene cafe({{keys::Tutorial, 1}, {keys::CashierDirection, 1}, {keys::CashierTutorial, 1},
+                    {keys::FirstCustomerTutorial, 1}, {keys::ComputerCount, 1}, {keys::AutoCashier, 1}});
+    cafe.world().RunFrames(1);
+    GameObject& cashier = *GameManager::instance->cahierObject.get();
+    ASSERT_TRUE(cashier.activeInHierarchy());
+    GameObject& player = cafe.At("Player");
+    const Vec3 from = cashier.transform.position() + Vec3(-2, 0, 0);
+    player.transform.SetPosition(from);
+    cafe.world().RunFrames(2);
+    cafe.world().services().Get<InputService>().KeyDown("Right");
+    cafe.world().RunFor(2.0);
+    const float x = player.transform.position().x;
+    EXPECT_GT(x, from.x + 0.5f) << "the player walked";
+    EXPECT_LT(x, cashier.transform.position().x - 0.3f) << "the player stopped at the cashier";
 }
