@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/prefs/PrefStoreError.h"
 
@@ -49,6 +50,16 @@ void CheckSqliteHeader(const std::string& path) {
     ::close(fd);
     if (got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0)
         Refuse(path, "not a SQLite database, so not a preference store");
+    // Bytes 18 and 19 name the file format SQLite needs to write and to read
+    // the file: 1 (rollback journal) or 2 (write-ahead log). A higher one
+    // opens read-only, and every save of the session would fail.
+    for (const auto& [offset, what] : {std::pair{18, "write"}, std::pair{19, "read"}}) {
+        const int version = header[offset];
+        if (version != 1 && version != 2)
+            Refuse(path, std::string("a SQLite file of an unknown format (") + what + " version " +
+                             std::to_string(version) + " at byte " + std::to_string(offset) +
+                             ", expected 1 or 2): the game could not save to it");
+    }
 }
 
 bool HasBytes(const std::string& path) {
