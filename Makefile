@@ -40,9 +40,10 @@ debug-test: debug
 	cd $(DEBUG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer programs, built with clang into build-fuzz/ (see fuzz/README.md).
+# Warnings stop the gcc builds; clang's own extra ones do not stop this one.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANCAFE_FUZZ=ON \
-		-DLANCAFE_TESTS=OFF -DLANCAFE_BENCH=OFF -DLANCAFE_WERROR=$(WERROR) > /dev/null
+		-DLANCAFE_TESTS=OFF -DLANCAFE_BENCH=OFF -DLANCAFE_WERROR=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
 # Each fuzzer for FUZZ_SECONDS from its seeds; a finding fails the target.

@@ -30,7 +30,7 @@ protected:
 }  // namespace
 
 void LogStreams::Route(bool quiet) {
-    auto logger = std::make_shared<spdlog::logger>("lancafe", std::make_shared<SplitStreamSink>());
+    auto logger = std::make_shared<spdlog::logger>("", std::make_shared<SplitStreamSink>());
     logger->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
     spdlog::set_default_logger(std::move(logger));
 }

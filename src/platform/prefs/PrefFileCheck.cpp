@@ -56,7 +56,7 @@ void CheckSqliteHeader(const std::string& path) {
     for (const auto& [offset, what] : {std::pair{18, "write"}, std::pair{19, "read"}}) {
         const int version = header[offset];
         if (version != 1 && version != 2)
-            Refuse(path, std::string("a SQLite file of an unknown format (") + what + " version " +
+            Refuse(path, std::string("a SQLite database of an unknown file format (") + what + " version " +
                              std::to_string(version) + " at byte " + std::to_string(offset) +
                              ", expected 1 or 2): the game could not save to it");
     }
