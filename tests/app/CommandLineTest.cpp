@@ -147,7 +147,9 @@ TEST(CommandLine, ARunWhoseWritesTheDiskRefusedEndsInFailure) {
     const fs::path save = dir / "prefs.db";
     const std::string args = " --headless --seconds 0.1 --scene " + kScene + " --save " + save.string();
     ASSERT_EQ(RunGame(args + " --set Score=1").code, 0);
-    const lc::test::ProgramRun run = lc::test::RunProgram("trap '' XFSZ; ulimit -f 0; exec " +
+    // A file-size limit is the same to the game as a full disk: no SIGXFSZ
+    // kills it, the writes fail and are kept.
+    const lc::test::ProgramRun run = lc::test::RunProgram("ulimit -f 0; exec " +
                                                            std::string(LANCAFE_BINARY) + args +
                                                            " --set Score=2 --set LandCount=3");
     const std::string& output = run.output;
