@@ -35,6 +35,7 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include "app/GameSession.h"
 #include "platform/loop/Clock.h"
@@ -248,6 +249,9 @@ int main(int argc, char** argv) {
         std::cerr << "lancafe_killtest: " << e.what() << "\n";
         return 2;
     }
+    // The whole run in this process is as quiet as the game's --quiet runs
+    // and says nothing: only this tool's verdict is printed.
+    spdlog::set_level(spdlog::level::off);
     const fs::path dir = fs::temp_directory_path() / ("lancafe-killtest-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -219,8 +219,13 @@ void CheckPrefsShape(Reader& r) {
                "table prefs has columns (" + found + "), expected (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
 }
 
+// The whole check, not the quick one: a row changed behind its key's index
+// passes the quick check, and the game's writes, which find their row
+// through the index, would then land beside it and read back as another
+// value at the next start. A save is a few pages, so the whole check is
+// cheap.
 void CheckIntact(Reader& r) {
-    Statement s = r.Prepare("PRAGMA quick_check(1)");
+    Statement s = r.Prepare("PRAGMA integrity_check(1)");
     if (!r.Next(s.get())) r.Fail("cannot check the database");
     const unsigned char* verdict = sqlite3_column_text(s.get(), 0);
     if (EqualsNoCase(verdict, "ok")) return;

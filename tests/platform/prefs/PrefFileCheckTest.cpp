@@ -124,6 +124,21 @@ const BadFile kBadFiles[] = {
      },
      "damaged database: "},
     {"AFolder", [](const std::string& p) { fs::create_directory(p); }, "a folder, expected a save file"},
+    // A key changed in its row but not in the key's index (a store made by
+    // the sqlite3 shell keeps them apart): the quick check takes it, and the
+    // game's writes would read back as other values at the next start.
+    {"AStoreWhoseRowDisagreesWithItsIndex",
+     [](const std::string& p) {
+         Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) ;"
+                "INSERT INTO prefs VALUES('Score', 40), ('ComputerCount', 2);");
+         std::string bytes = ReadBytes(p);
+         const std::size_t page = 4096;  // the table's page comes before its index's
+         const std::size_t at = bytes.find("Score", page);
+         ASSERT_LT(at, 2 * page);
+         bytes.replace(at, 5, "Compu");
+         WriteBytes(p, bytes);
+     },
+     "damaged database: "},
     // SQLite opens a file whose format bytes are past what it knows, but
     // read-only: the check passed, the open passed, then every save failed.
     {"AStoreOfAnUnknownWriteFormat",
