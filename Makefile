@@ -41,8 +41,9 @@ debug-test: debug
 
 # The libFuzzer programs, built with clang into build-fuzz/ (see fuzz/README.md).
 # Warnings stop the gcc builds; clang's own extra ones do not stop this one.
-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANCAFE_FUZZ=ON \
+fuzz:
+	@./tools/deps.sh fuzz
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANCAFE_FUZZ=ON \
 		-DLANCAFE_TESTS=OFF -DLANCAFE_BENCH=OFF -DLANCAFE_WERROR=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
