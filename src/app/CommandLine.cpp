@@ -96,7 +96,7 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     const CLI::Option* timeline = app.add_option("--timeline", o.timeline,
                                                  "Write JSON lines: the cafe each second of game time, and every "
                                                  "purchase, prompt, payment and cash pile collected");
-    app.add_flag("--quiet", o.quiet, "No progress lines on a headless run (errors still go to standard error)");
+    app.add_flag("--quiet", o.quiet, "No information lines (the progress of a headless run); warnings and errors still go to standard error");
     app.add_flag("--autoplay", o.autoplay,
                  "A built-in player plays the game through the screen and the input a person has");
     app.add_flag("--check", o.check,
