@@ -55,7 +55,8 @@ float FloorDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x,
 
 // Every computer pad, every land pad, the cashier, every helper and the top
 // speed level.
-void ExpectFinished(const json& prefs, const std::string& what) {
+// Played whole only in the Release suite.
+[[maybe_unused]] void ExpectFinished(const json& prefs, const std::string& what) {
     EXPECT_EQ(prefs["Tutorial"], 1) << what;
     EXPECT_EQ(prefs["ComputerCount"], 10) << what;
     EXPECT_EQ(prefs["LandCount"], 2) << what;
