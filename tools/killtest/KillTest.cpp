@@ -97,9 +97,9 @@ Committed PlayWhole(const Settings& s, const fs::path& dir) {
     return c;
 }
 
-std::vector<std::string> GameArgs(const Settings& s, const std::string& save, bool check) {
+std::vector<std::string> GameArgs(const Settings& s, const std::string& save, double seconds, bool check) {
     std::vector<std::string> a = {s.game,       "--headless", "--quiet", "--autoplay", "--seed", std::to_string(s.seed),
-                                  "--seconds", std::to_string(s.seconds), "--save", save};
+                                  "--seconds", std::to_string(seconds), "--save", save};
     if (check) a.push_back("--check");
     return a;
 }
@@ -188,7 +188,7 @@ Outcome KillOnce(const Settings& s, const Committed& whole, const fs::path& dir,
     const fs::path folder = dir / ("kill-" + std::to_string(index));
     fs::create_directories(folder);
     const std::string save = (folder / "prefs.db").string();
-    const pid_t pid = Start(GameArgs(s, save, false));
+    const pid_t pid = Start(GameArgs(s, save, s.seconds, false));
     if (pid < 0) {
         o.failure = "the game would not start";
         return o;
@@ -210,7 +210,11 @@ Outcome KillOnce(const Settings& s, const Committed& whole, const fs::path& dir,
         }
     }
     if (o.failure.empty()) {
-        const int code = Run(GameArgs(s, save, true));
+        // What the whole run had left to play after the frame the kill fell
+        // in, and a fifth of the whole run more for the money in flight that
+        // the kill lost.
+        const double rest = s.seconds - static_cast<double>(o.frame) / 60.0 + s.seconds / 5.0;
+        const int code = Run(GameArgs(s, save, rest, true));
         Save continued;
         if (code != 0) {
             o.failure = "the autoplay did not continue from the killed save: exit " + std::to_string(code);
@@ -263,7 +267,7 @@ int main(int argc, char** argv) {
         // in-process run's last one.
         const auto wholeStart = Clock::now();
         const std::string wholeSave = (dir / "program.db").string();
-        if (const int code = Run(GameArgs(s, wholeSave, false)); code != 0)
+        if (const int code = Run(GameArgs(s, wholeSave, s.seconds, false)); code != 0)
             throw std::runtime_error("the whole run of the game program ended with exit " + std::to_string(code));
         const double wholeWall = std::chrono::duration<double>(Clock::now() - wholeStart).count();
         Save programFinal;
