@@ -197,10 +197,11 @@ Outcome KillOnce(const Settings& s, const Committed& whole, const fs::path& dir,
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    Save killedSave;
     if (!fs::exists(save)) {
         o.frame = 0;  // killed before the save was made: nothing to lose
     } else {
-        Save killed;
+        Save& killed = killedSave;
         if (std::string problem = ReadKilled(save, killed); !problem.empty()) {
             o.failure = problem;
         } else if (auto it = whole.lastFrame.find(Text(killed)); it == whole.lastFrame.end()) {
@@ -212,8 +213,11 @@ Outcome KillOnce(const Settings& s, const Committed& whole, const fs::path& dir,
     if (o.failure.empty()) {
         // What the whole run had left to play after the frame the kill fell
         // in, and a fifth of the whole run more for the money in flight that
-        // the kill lost.
-        const double rest = s.seconds - static_cast<double>(o.frame) / 60.0 + s.seconds / 5.0;
+        // the kill lost. A tutorial cut short starts again from its
+        // beginning, so a save from before its end plays the whole run again.
+        const bool inTutorial = killedSave.find("Tutorial") == killedSave.end() || killedSave.at("Tutorial") == 0;
+        const double played = inTutorial ? 0.0 : static_cast<double>(o.frame) / 60.0;
+        const double rest = s.seconds - played + s.seconds / 5.0;
         const int code = Run(GameArgs(s, save, rest, true));
         Save continued;
         if (code != 0) {
