@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "FuzzCheck.h"
 #include "platform/prefs/PrefStoreError.h"
@@ -22,13 +23,19 @@ using lc::fuzz::Check;
 
 namespace {
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("lancafe-fuzz-save-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
+// One folder a fuzzing process, gone when it ends.
+struct Folder {
+    fs::path path = fs::temp_directory_path() / ("lancafe-fuzz-save-" + std::to_string(::getpid()));
+    Folder() { fs::create_directories(path); }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const fs::path& FolderPath() {
+    static const Folder folder;
+    return folder.path;
 }
 
 std::string Read(const fs::path& p) {
@@ -43,7 +50,7 @@ void Clear(const std::string& save) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string save = (Folder() / "prefs.db").string();
+    const std::string save = (FolderPath() / "prefs.db").string();
     Clear(save);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(save, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
