@@ -5,8 +5,12 @@ WERROR ?= $(or $(LANCAFE_WERROR),OFF)
 TYPE ?= RelWithDebInfo
 
 DEBUG_BUILD ?= build-debug
+FUZZ_BUILD ?= build-fuzz
+FUZZERS := fuzz_scene_loader fuzz_input_script fuzz_replay fuzz_save
+# Seconds each fuzzer runs in `make fuzz-run` (CI: 20).
+FUZZ_SECONDS ?= 20
 
-.PHONY: deps configure build play test bench debug debug-test clean
+.PHONY: deps configure build play test bench debug debug-test fuzz fuzz-run clean
 
 deps:
 	@./tools/deps.sh
@@ -35,5 +39,17 @@ debug: deps
 debug-test: debug
 	cd $(DEBUG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer programs, built with clang into build-fuzz/ (see fuzz/README.md).
+# Warnings stop the gcc builds; clang's own extra ones do not stop this one.
+fuzz:
+	@./tools/deps.sh fuzz
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANCAFE_FUZZ=ON \
+		-DLANCAFE_TESTS=OFF -DLANCAFE_BENCH=OFF -DLANCAFE_WERROR=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
+
+# Each fuzzer for FUZZ_SECONDS from its seeds; a finding fails the target.
+fuzz-run: fuzz
+	@./fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(DEBUG_BUILD)
+	rm -rf $(BUILD) $(DEBUG_BUILD) $(FUZZ_BUILD)

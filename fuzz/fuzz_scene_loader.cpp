@@ -12,6 +12,7 @@
 
 #include "platform/loop/World.h"
 #include "platform/sceneio/ButtonCall.h"
+#include "platform/sceneio/ButtonCallCodec.h"
 #include "platform/sceneio/Registry.h"
 #include "platform/sceneio/SceneLoader.h"
 

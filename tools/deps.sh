@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, test and run.
 # Only what is missing is installed; sudo is used when we are not root.
+# `tools/deps.sh fuzz` also installs clang and its sanitizer runtime, which
+# only the fuzzers need.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   xvfb xauth xdotool fonts-dejavu-core
   python3 python3-matplotlib
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppInfo.h"
+#include "app/ExitCode.h"
 #include "app/Options.h"
 #include "platform/app/ApplicationService.h"
 #include "platform/log/QuotedText.h"
@@ -52,6 +53,14 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(out) && out >= 0;
 }
 
+// The whole range of a 64-bit seed, and nothing else: a minus sign or a
+// number past the top would silently turn into some other seed.
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    const std::string_view t = Trimmed(text);
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+}
+
 // A path given on the command line must name something: an empty one would
 // quietly mean the default (for --save, the player's real save).
 std::string EmptyPathError(const std::vector<std::pair<const CLI::Option*, const std::string*>>& paths) {
@@ -78,7 +87,8 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     std::vector<std::string> sets;
     app.add_option("--set", sets, "KEY=VALUE: write a saved value before the scene loads (repeatable)")
         ->take_all();
-    app.add_option("--seed", o.seed, "Seed of the random numbers (default 1)");
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (default 1)");
     app.add_option("--input-script", o.inputScript, "File of timed input events (see the README)")
         ->check(CLI::ExistingFile);
     const CLI::Option* record =
@@ -86,7 +96,7 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     const CLI::Option* timeline = app.add_option("--timeline", o.timeline,
                                                  "Write JSON lines: the cafe each second of game time, and every "
                                                  "purchase, prompt, payment and cash pile collected");
-    app.add_flag("--quiet", o.quiet, "No progress lines on a headless run (errors still go to standard error)");
+    app.add_flag("--quiet", o.quiet, "No information lines (the progress of a headless run); warnings and errors still go to standard error");
     app.add_flag("--autoplay", o.autoplay,
                  "A built-in player plays the game through the screen and the input a person has");
     app.add_flag("--check", o.check,
@@ -102,13 +112,23 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version end here too, as a success; every other
+        // parser error is a bad command line, told in one line like ours,
+        // whatever CLI11 numbers it.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::cerr << "lancafe: " << e.what() << " (see --help)\n";
+        return exit_code::kBadInput;
+    }
+    if (app.count("--seed") > 0 && !ParseSeed(seed, o.seed)) {
+        std::cerr << "lancafe: --seed: expected a whole number from 0 to 18446744073709551615, got " << Quoted(seed)
+                  << "\n";
+        return exit_code::kBadInput;
     }
     if (!seconds.empty() || app.count("--seconds") > 0) {
         double s = 0;
         if (!ParseSeconds(seconds, s)) {
             std::cerr << "lancafe: --seconds: expected a number of seconds, 0 or more, got " << Quoted(seconds) << "\n";
-            return 2;
+            return exit_code::kBadInput;
         }
         o.seconds = s;
     }
@@ -117,22 +137,22 @@ std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
                         {dump, &o.dumpState}, {screenshot, &o.screenshot}});
     if (!emptyPath.empty()) {
         std::cerr << "lancafe: " << emptyPath << "\n";
-        return 2;
+        return exit_code::kBadInput;
     }
     if (o.headless && o.offscreen) {
         std::cerr << "lancafe: --headless and --offscreen exclude each other\n";
-        return 2;
+        return exit_code::kBadInput;
     }
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "lancafe: --screenshot needs a renderer: use --offscreen or a window, not --headless\n";
-        return 2;
+        return exit_code::kBadInput;
     }
     for (const auto& s : sets) {
         std::pair<std::string, int> kv;
         const std::string error = ParseSet(s, kv);
         if (!error.empty()) {
             std::cerr << "lancafe: " << error << "\n";
-            return 2;
+            return exit_code::kBadInput;
         }
         if (!IsGameKey(kv.first))
             std::cerr << "lancafe: warning: --set " << Quoted(kv.first)

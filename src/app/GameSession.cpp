@@ -9,12 +9,15 @@
 #include "platform/app/ApplicationService.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/input/InputService.h"
+#include "platform/log/LogService.h"
+#include "platform/prefs/PrefReadOverlay.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/DefaultSavePath.h"
 #include "platform/prefs/PrefStoreError.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/random/RandomService.h"
 #include "platform/sceneio/SceneLoader.h"
+#include "state/SaveCorrection.h"
 
 namespace lc {
 
@@ -33,17 +36,8 @@ std::string GameSession::ResolveScenePath(const std::string& requested) {
 }
 
 GameSession::GameSession(const Options& options) : options_(options) {
-    const std::string savePath = options.save.empty() ? DefaultSavePath() : options.save;
-    try {
-        world_.services().Set<PrefStore>(SqlitePrefStore::Open(savePath));
-    } catch (const PrefStoreError& e) {
-        throw StartupError(e.what());
-    }
-    // The outside services are local stand-ins writing beside the save file.
-    const fs::path saveDir = fs::path(savePath).parent_path();
-    world_.services().Set(std::make_unique<AnalyticsService>(EventLog((saveDir / "analytics.jsonl").string())));
-    world_.services().Set(std::make_unique<AttributionService>(EventLog((saveDir / "attribution.jsonl").string())));
-    if (!options.headless && !options.offscreen) OpenSpeakers();
+    // The input comes first: a bad script or a cut replay stops the start
+    // before the save is even opened.
     if (!options.inputScript.empty()) {
         try {
             script_ = ReplayFile::Load(options.inputScript);
@@ -51,6 +45,39 @@ GameSession::GameSession(const Options& options) : options_(options) {
             throw StartupError(e.what());
         }
     }
+    const std::string savePath = options.save.empty() ? DefaultSavePath() : options.save;
+    OpenSave(savePath);
+    // Until the first frame has run, everything written (the --set values,
+    // what the scene writes as it wakes) is held: a start that fails leaves
+    // the save as it found it.
+    world_.services().Get<PrefStore>().BeginFrame();
+    try {
+        SetUp(options, savePath);
+    } catch (...) {
+        save_->DropUnsaved();
+        throw;
+    }
+}
+
+void GameSession::OpenSave(const std::string& savePath) {
+    std::unique_ptr<SqlitePrefStore> file;
+    try {
+        file = SqlitePrefStore::Open(savePath);
+    } catch (const PrefStoreError& e) {
+        throw StartupError(e.what());
+    }
+    save_ = file.get();
+    auto overlay = std::make_unique<PrefReadOverlay>(std::move(file));
+    overlay_ = overlay.get();
+    world_.services().Set<PrefStore>(std::move(overlay));
+}
+
+void GameSession::SetUp(const Options& options, const std::string& savePath) {
+    // The outside services are local stand-ins writing beside the save file.
+    const fs::path saveDir = fs::path(savePath).parent_path();
+    world_.services().Set(std::make_unique<AnalyticsService>(EventLog((saveDir / "analytics.jsonl").string())));
+    world_.services().Set(std::make_unique<AttributionService>(EventLog((saveDir / "attribution.jsonl").string())));
+    if (!options.headless && !options.offscreen) OpenSpeakers();
     // A replay brings the seed of the run it recorded.
     const std::uint64_t seed = script_ && script_->seed() ? *script_->seed() : options.seed;
     world_.services().Set(std::make_unique<RandomService>(seed));
@@ -80,8 +107,9 @@ GameSession::GameSession(const Options& options) : options_(options) {
         checker_ = std::make_unique<InvariantChecker>(world_, InvariantChecker::CafeRules());
         checker_->Listen();
     }
-    PrefStore& store = world_.services().Get<PrefStore>();
-    for (const auto& [key, value] : options.sets) store.SetInt(key, value);
+    for (const auto& [key, value] : options.sets) overlay_->SetInt(key, value);
+    // A hand-edited save plays as the nearest cafe the game can hold.
+    SaveCorrection::Apply(*overlay_, world_.services().Get<LogService>());
     try {
         LoadSceneFile(world_, ResolveScenePath(options.scene));
     } catch (const SceneError& e) {
@@ -131,10 +159,9 @@ bool GameSession::Finish() {
     } catch (const std::runtime_error& e) {
         throw StartupError(e.what());
     }
-    auto* save = dynamic_cast<SqlitePrefStore*>(&world_.services().Get<PrefStore>());
-    if (save == nullptr || save->SaveWaiting()) return true;
-    std::cerr << "lancafe: " << save->path() << ": " << save->unsavedCount()
-              << " change(s) could not be saved: " << save->lastWriteError() << "\n";
+    if (save_->SaveWaiting()) return true;
+    std::cerr << "lancafe: " << save_->path() << ": " << save_->unsavedCount()
+              << " change(s) could not be saved: " << save_->lastWriteError() << "\n";
     return false;
 }
 

@@ -17,6 +17,9 @@
 
 namespace lc {
 
+class PrefReadOverlay;
+class SqlitePrefStore;
+
 // Why the game cannot start; one line naming the file and the problem.
 class StartupError : public std::runtime_error {
 public:
@@ -50,6 +53,8 @@ public:
     static std::string ResolveScenePath(const std::string& requested);
 
 private:
+    void OpenSave(const std::string& savePath);
+    void SetUp(const Options& options, const std::string& savePath);
     void OpenSpeakers();
     Options options_;
     // Before the World, which they listen to: they go after it.
@@ -61,6 +66,10 @@ private:
     std::optional<InvariantFailure> checkFailure_;
     World world_;
     std::optional<ReplayFile> script_;
+    // The save file, and the corrected view of it that the game reads; both
+    // are owned by the World's services.
+    SqlitePrefStore* save_ = nullptr;
+    PrefReadOverlay* overlay_ = nullptr;
 };
 
 }  // namespace lc

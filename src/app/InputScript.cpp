@@ -17,6 +17,20 @@ using script::Words;
 
 bool ToDouble(const std::string& s, double& out) { return script::ToNumber(s, out) && std::isfinite(out); }
 
+// The game holds a pointer position as a float and squares the length of a
+// drag: a number past the float's range would reach the player, the camera
+// and the signs as infinity, and one far past any screen (a window is at
+// most 8192 pixels wide) overflows once squared. A million pixels either way
+// keeps every drag finite.
+constexpr double kMaxPixel = 1e6;
+
+bool ToPixel(const std::string& s, float& out) {
+    double wide = 0;
+    if (!ToDouble(s, wide) || std::fabs(wide) > kMaxPixel) return false;
+    out = static_cast<float>(wide);
+    return true;
+}
+
 // Keys a script may press: the arrows, letters, digits and a few others.
 bool KnownKey(const std::string& k) {
     static const char* named[] = {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Tab"};
@@ -61,11 +75,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
                 if (w.size() != 3) fail("expected \"<time> pointer up\"");
                 e.kind = ScriptEvent::Kind::PointerUp;
             } else if (action == "down" || action == "move") {
-                double x = 0, y = 0;
-                if (w.size() != 5 || !ToDouble(w[3], x) || !ToDouble(w[4], y))
-                    fail("expected \"<time> pointer " + action + " <x> <y>\" with x and y in pixels");
+                float x = 0, y = 0;
+                if (w.size() != 5 || !ToPixel(w[3], x) || !ToPixel(w[4], y))
+                    fail("expected \"<time> pointer " + action + " <x> <y>\" with x and y in pixels (at most " +
+                         std::to_string(static_cast<long long>(kMaxPixel)) + " either way)");
                 e.kind = action == "down" ? ScriptEvent::Kind::PointerDown : ScriptEvent::Kind::PointerMove;
-                e.position = Vec2(static_cast<float>(x), static_cast<float>(y));
+                e.position = Vec2(x, y);
             } else {
                 fail("expected pointer down, move or up");
             }

@@ -20,7 +20,7 @@ struct Options {
     std::string inputScript;
     std::string record;  // replay file written as the run goes
     std::string timeline;  // JSON lines of the run's seconds and events
-    bool quiet = false;    // no progress lines
+    bool quiet = false;    // no information lines; warnings and errors still shown
     bool autoplay = false; // the built-in player plays
     bool check = false;    // the cafe's rules after every frame; exit 3 at the first broken one
     std::string dumpState;

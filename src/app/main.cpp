@@ -3,11 +3,13 @@
 #include <iostream>
 #include <thread>
 
+#include "app/ExitCode.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "platform/app/ApplicationService.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/BulletBlocks.h"
+#include "platform/log/LogStreams.h"
 #include "platform/loop/Clock.h"
 #include "platform/render/Display.h"
 
@@ -18,27 +20,36 @@ void OnSignal(int) { gStop = 1; }
 
 // A stop asked for at any time, even while the scene still loads or the
 // terminal closes (SIGHUP), ends the run as its end would: the dump is
-// written and the save closed.
-void CatchStopSignals() {
+// written and the save closed. A file-size limit (ulimit -f) is a full disk
+// to the game: the write fails, the progress is kept and retried, and the
+// run says so at exit, instead of dying at once.
+//
+// This runs before every other static constructor of the program (the
+// component registry, the allocators), so no moment of start-up is left
+// where a stop would kill the game without its dump.
+__attribute__((constructor(101))) void CatchStopSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
+
+namespace exit_code = lc::exit_code;
 
 // A broken rule of --check is told before the dump is written, and the run
 // exits 3; progress the disk would not take makes it a failure too.
 int EndRun(lc::GameSession& session, int code) {
     if (const auto& failure = session.checkFailure()) {
         std::cerr << "lancafe: " << failure->Message() << "\n";
-        code = 3;
+        code = exit_code::kBrokenRule;
     }
     const bool saved = session.Finish();
-    return !saved && code == 0 ? 1 : code;
+    return !saved && code == exit_code::kDone ? exit_code::kProgressNotSaved : code;
 }
 
 int RunHeadless(lc::GameSession& session) {
     while (!session.finished() && !gStop) session.Frame(session.FrameSeconds(lc::Clock::kHeadlessFrame));
-    return EndRun(session, 0);
+    return EndRun(session, exit_code::kDone);
 }
 
 bool SaveScreenshot(lc::Display& display, const std::string& path) {
@@ -76,7 +87,7 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
         if (!offscreen && fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
     const bool shot = SaveScreenshot(display, session.options().screenshot);
-    return EndRun(session, shot ? 0 : 1);
+    return EndRun(session, shot ? exit_code::kDone : exit_code::kBadInput);
 }
 
 }  // namespace
@@ -84,10 +95,10 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
 int main(int argc, char** argv) {
     // Before Bullet allocates anything: its blocks are then all recycled.
     lc::BulletBlocks::Install();
-    CatchStopSignals();
     auto parsed = lc::ParseCommandLine(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     const lc::Options& options = std::get<lc::Options>(parsed);
+    lc::LogStreams::Route(options.quiet);
     try {
         std::unique_ptr<lc::Display> display;
         if (!options.headless) {
@@ -101,10 +112,12 @@ int main(int argc, char** argv) {
         if (!display) return RunHeadless(session);
         return RunWithDisplay(session, *display, options.offscreen);
     } catch (const lc::DisplayError& e) {
+        // The command line asked for a window or a renderer this machine
+        // cannot give.
         std::cerr << "lancafe: " << e.what() << "\n";
-        return 1;
+        return exit_code::kBadInput;
     } catch (const lc::StartupError& e) {
         std::cerr << "lancafe: " << e.what() << "\n";
-        return 1;
+        return exit_code::kBadInput;
     }
 }

@@ -19,7 +19,10 @@ void GameEvents::Payment(int amount, int scoreChange) {
     Post({GameEvent::Kind::Payment, "", amount, scoreChange});
 }
 
-void GameEvents::CashPileCollected(int worth) { Post({GameEvent::Kind::CashPileCollected, "", worth, 0}); }
+// Walking over the desk before any payment collects nothing: no event.
+void GameEvents::CashPileCollected(int worth) {
+    if (worth > 0) Post({GameEvent::Kind::CashPileCollected, "", worth, 0});
+}
 
 void GameEvents::ScoreChange(std::string what, int scoreChange) {
     Post({GameEvent::Kind::ScoreChange, std::move(what), 0, scoreChange});

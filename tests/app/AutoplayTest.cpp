@@ -55,7 +55,8 @@ float FloorDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x,
 
 // Every computer pad, every land pad, the cashier, every helper and the top
 // speed level.
-void ExpectFinished(const json& prefs, const std::string& what) {
+// Played whole only in the Release suite.
+[[maybe_unused]] void ExpectFinished(const json& prefs, const std::string& what) {
     EXPECT_EQ(prefs["Tutorial"], 1) << what;
     EXPECT_EQ(prefs["ComputerCount"], 10) << what;
     EXPECT_EQ(prefs["LandCount"], 2) << what;
@@ -125,6 +126,24 @@ TEST(Autoplay, PlaysOnlyThroughInputSoItsRunReplaysWithoutIt) {
     EXPECT_GE(prefs["ComputerCount"].get<int>(), 2);
 }
 
+#ifdef LANCAFE_SANITIZED
+// Under the sanitizers the game runs several times slower: the whole game is
+// played by the Release suite, and here one seed plays its first ten minutes,
+// through the tutorial, area one and the first helper.
+TEST(Autoplay, PlaysTheFirstTenMinutesFromAFreshSave) {
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --quiet --autoplay --check --seconds 600 --seed 1 --save " + (dir / "p.db") +
+                          " --timeline " + (dir / "t.jsonl") + " --dump-state " + (dir / "d.json"),
+                      &out),
+              0)
+        << out;
+    const json prefs = json::parse(ReadFile(dir / "d.json"))["prefs"];
+    EXPECT_EQ(prefs["Tutorial"], 1);
+    EXPECT_EQ(prefs["ComputerCount"], 4);
+    EXPECT_GE(prefs["HelperCount"].get<int>(), 1);
+}
+#else
 TEST(Autoplay, FinishesTheGameFromAFreshSaveWithinFortyMinutes) {
     for (int seed : {1, 2}) {
         TempDir dir;
@@ -138,6 +157,7 @@ TEST(Autoplay, FinishesTheGameFromAFreshSaveWithinFortyMinutes) {
         ExpectFinished(json::parse(ReadFile(dir / "d.json"))["prefs"], "seed " + std::to_string(seed));
     }
 }
+#endif
 
 TEST(Autoplay, ARestartInEveryStageGoesOnToTheEnd) {
     TempDir dir;
@@ -152,8 +172,12 @@ TEST(Autoplay, ARestartInEveryStageGoesOnToTheEnd) {
         {20, "the tutorial", [](const json& p) { return p["Tutorial"] == 0; }},
         {200, "area one", [](const json& p) { return p["Tutorial"] == 1 && p["ComputerCount"] < 4; }},
         {700, "the staff", [](const json& p) { return p["HelperCount"] > 0 && p["LandCount"] == 0; }},
+#ifndef LANCAFE_SANITIZED
+        // Under the sanitizers the restarts stop in the staff stage: the
+        // Release suite plays the land and the end.
         {400, "the land", [](const json& p) { return p["LandCount"] == 1; }},
         {1500, "the end", [](const json&) { return true; }},
+#endif
     };
     std::string out;
     for (const Leg& leg : legs) {
@@ -165,5 +189,7 @@ TEST(Autoplay, ARestartInEveryStageGoesOnToTheEnd) {
         const json prefs = json::parse(ReadFile(dir / "d.json"))["prefs"];
         EXPECT_TRUE(leg.in(prefs)) << "the run did not end in " << leg.stage << ": " << prefs.dump();
     }
+#ifndef LANCAFE_SANITIZED
     ExpectFinished(json::parse(ReadFile(dir / "d.json"))["prefs"], "after four restarts");
+#endif
 }

@@ -94,10 +94,20 @@ TEST(CommandLine, BadArgumentsStopWithOneClearLine) {
         {"--headless --seconds 1 --scene '' " + save, "--scene: the path is empty"},
         {"--headless --seconds 1 --dump-state '' " + save, "--dump-state: the path is empty"},
         {"--headless --seconds 1 --set ' =5' " + save, "--set: expected KEY=VALUE, got \" =5\""},
+        // A seed is 0 to 2^64-1: a minus sign or one past the top would
+        // silently become another seed.
+        {"--headless --seconds 1 --seed -1 " + save,
+         "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+        {"--headless --seconds 1 --seed 18446744073709551616 " + save, "got \"18446744073709551616\""},
+        {"--headless --seconds 1 --seed 7x " + save, "got \"7x\""},
+        // The parser's own errors end with the same code as ours.
+        {"--headless --no-such-flag " + save, "--no-such-flag"},
+        {"--headless --width 5 " + save, "--width"},
+        {"--headless --input-script no/such/script.txt " + save, "no/such/script.txt"},
     };
     for (const Case& c : cases) {
         const Result r = RunGame(c.args);
-        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << "\n" << r.output;
         EXPECT_LT(r.output.size(), 200u) << c.args << "\n" << r.output;
@@ -137,7 +147,9 @@ TEST(CommandLine, ARunWhoseWritesTheDiskRefusedEndsInFailure) {
     const fs::path save = dir / "prefs.db";
     const std::string args = " --headless --seconds 0.1 --scene " + kScene + " --save " + save.string();
     ASSERT_EQ(RunGame(args + " --set Score=1").code, 0);
-    const lc::test::ProgramRun run = lc::test::RunProgram("trap '' XFSZ; ulimit -f 0; exec " +
+    // A file-size limit is the same to the game as a full disk: no SIGXFSZ
+    // kills it, the writes fail and are kept.
+    const lc::test::ProgramRun run = lc::test::RunProgram("ulimit -f 0; exec " +
                                                            std::string(LANCAFE_BINARY) + args +
                                                            " --set Score=2 --set LandCount=3");
     const std::string& output = run.output;
@@ -214,8 +226,9 @@ TEST(CommandLine, BadInputScriptLineIsReportedByNumber) {
     std::ofstream(dir / "s.txt") << "0.5 key Right down\n1.0 key Right sideways\n";
     const Result r = RunGame("--headless --seconds 1 --scene " + kScene + " --save " + (dir / "p.db").string() +
                              " --input-script " + (dir / "s.txt").string());
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("s.txt:2:"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "p.db")) << "a refused start made a save";
 }
 
 TEST(CommandLine, InvalidSaveFileStopsBeforeTheFirstFrameAndStaysUntouched) {
@@ -224,7 +237,7 @@ TEST(CommandLine, InvalidSaveFileStopsBeforeTheFirstFrameAndStaysUntouched) {
     const std::string garbage = "this is not a save file\n";
     std::ofstream(save) << garbage;
     const Result r = RunGame("--headless --seconds 1 --scene " + kScene + " --save " + save.string());
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(save.string()), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_EQ(ReadFile(save), garbage);
@@ -315,4 +328,64 @@ TEST(CommandLine, OutsideServicesWriteTheirEventsBesideTheSaveFile) {
     EXPECT_NE(analytics.find("\"event\":\"tracking_permission_requested\""), std::string::npos) << analytics;
     EXPECT_NE(analytics.find("\"event\":\"analytics_start\""), std::string::npos) << analytics;
     EXPECT_NE(ReadFile(dir / "attribution.jsonl").find("\"event\":\"app_activation\""), std::string::npos);
+}
+
+TEST(CommandLine, TheWholeSeedRangeIsTaken) {
+    TempDir dir;
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        const Result r = RunGame(std::string("--headless --quiet --seconds 0.1 --seed ") + seed + " --scene " + kScene +
+                                 " --save " + (dir / "p.db").string());
+        EXPECT_EQ(r.code, 0) << seed << "\n" << r.output;
+    }
+}
+
+TEST(CommandLine, AStartThatFailsBeforeTheFirstFrameWritesNothingToTheSave) {
+    TempDir dir;
+    const fs::path save = dir / "prefs.db";
+    const fs::path dump = dir / "dump.json";
+    const std::string run = "--headless --seconds 0 --scene " + kScene + " --save " + save.string();
+    ASSERT_EQ(RunGame(run + " --set Score=5").code, 0);
+    const std::string before = ReadFile(save);
+    EXPECT_EQ(RunGame("--headless --seconds 1 --set Score=777 --scene missing.json --save " + save.string()).code, 2);
+    EXPECT_EQ(ReadFile(save), before);
+    ASSERT_EQ(RunGame(run + " --dump-state " + dump.string()).code, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dump))["prefs"]["Score"], 5);
+}
+
+namespace {
+
+// Standard output and standard error of a run, apart.
+struct Streams {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Streams RunGameApart(const std::string& args, const fs::path& errFile) {
+    const lc::test::ProgramRun run =
+        lc::test::RunProgram("{ " + std::string(LANCAFE_BINARY) + " " + args + " 2>" + errFile.string() + "; }");
+    return {run.code, run.output, ReadFile(errFile)};
+}
+
+}  // namespace
+
+// Errors and warnings reach standard error whether or not --quiet is given;
+// --quiet silences the information lines only.
+TEST(CommandLine, ErrorsAndWarningsGoToStandardErrorAndQuietSilencesOnlyInformation) {
+    TempDir dir;
+    // Two warnings: a key nobody reads, and a count no cafe can hold.
+    const std::string args = "--headless --seconds 0.5 --scene " + kScene + " --save " + (dir / "p.db").string() +
+                             " --set Scroe=1 --set HelperCount=-2";
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "--quiet" : "not quiet");
+        const Streams s = RunGameApart(args + (quiet ? " --quiet" : ""), dir / "err.txt");
+        ASSERT_EQ(s.code, 0) << s.out << s.err;
+        EXPECT_NE(s.err.find("\"Scroe\" is not a key the game knows"), std::string::npos) << s.err;
+        EXPECT_NE(s.err.find("[warning] save: HelperCount is -2"), std::string::npos) << s.err;
+        EXPECT_EQ(s.out.find("warning"), std::string::npos) << s.out;
+        EXPECT_EQ(s.out.find("error"), std::string::npos) << s.out;
+        if (quiet) {
+            EXPECT_EQ(s.out, "");
+        }
+    }
 }

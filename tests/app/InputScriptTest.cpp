@@ -48,7 +48,10 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 key Right down\n0.5 key Right up", "s.txt:2: time \"0.5\" is earlier than the line before"},
         {"1 key Right sideways", "s.txt:1: expected \"<time> key <name> down\" or \"<time> key <name> up\""},
         {"1 key Rigth down", "s.txt:1: unknown key \"Rigth\" (Left, Right, Up, Down, Space, Return, Escape, Tab, A-Z, 0-9)"},
-        {"\n\n1 pointer down 10", "s.txt:3: expected \"<time> pointer down <x> <y>\" with x and y in pixels"},
+        {"\n\n1 pointer down 10", "s.txt:3: expected \"<time> pointer down <x> <y>\" with x and y in pixels (at most 1000000 either way)"},
+        // Finite as a double, infinite as the float the game holds.
+        {"4 pointer move 1e300 480", "s.txt:1: expected \"<time> pointer move <x> <y>\" with x and y in pixels (at most 1000000 either way)"},
+        {"4 pointer down 270 -3e38", "s.txt:1: expected \"<time> pointer down <x> <y>\" with x and y in pixels (at most 1000000 either way)"},
         {"1 pointer up now", "s.txt:1: expected \"<time> pointer up\""},
         {"1 pointer wiggle", "s.txt:1: expected pointer down, move or up"},
         {"1 mouse down", "s.txt:1: expected \"key\" or \"pointer\" after the time"},

@@ -113,3 +113,22 @@ TEST(Timeline, AnUnwritablePathIsAClearError) {
         EXPECT_STREQ(e.what(), "no/such/dir/timeline.jsonl: cannot write the timeline");
     }
 }
+
+// Walking over the desk before any payment collects a pile of nothing (the
+// first such walk comes at 0:35 of a fresh game): the timeline tells of
+// money collected, never of none.
+TEST(Timeline, ACashPileOfNothingIsNoEvent) {
+    const fs::path path = fs::temp_directory_path() / ("lancafe-timeline-pile-" + std::to_string(::getpid()) + ".jsonl");
+    World world;
+    {
+        Timeline timeline(world, path.string());
+        timeline.Listen();
+        world.services().Get<GameEvents>().CashPileCollected(0);
+        world.services().Get<GameEvents>().CashPileCollected(160);
+        timeline.Finish();
+    }
+    const auto lines = ReadLines(path);
+    fs::remove(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], json::parse(R"({"t":0,"event":"cashPile","amount":160})"));
+}

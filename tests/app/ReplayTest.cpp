@@ -102,7 +102,7 @@ TEST(Replay, AWindowStyleRunReplaysHeadlessIntoTheSameDump) {
 
     // The frame lengths are what makes it so: the same events at 1/60 s
     // frames end elsewhere.
-    std::ofstream(dir / "events.txt") << std::regex_replace(replay, std::regex("(^|\n)(frames|seed) [^\n]*"), "$1");
+    std::ofstream(dir / "events.txt") << std::regex_replace(replay, std::regex("(^|\n)(frames [^\n]*|seed [^\n]*|end)"), "$1");
     ASSERT_EQ(RunGame("--headless --seconds 17 --seed 9 --save " + (dir / "plain.db") + " --input-script " +
                           (dir / "events.txt") + " --dump-state " + (dir / "plain.json"),
                       &output),
@@ -138,6 +138,16 @@ TEST(Replay, AHeadlessRunRecordsItsFramesInRunsAndReplaysThem) {
               0)
         << output;
     EXPECT_EQ(ReadFile(dir / "b.json"), ReadFile(dir / "a.json"));
+
+    // The same file without its last line, as a killed recording leaves it,
+    // is refused instead of playing a shorter run.
+    ASSERT_TRUE(replay.ends_with("\nend\n")) << replay;
+    std::ofstream(dir / "cut.txt") << replay.substr(0, replay.size() - 4);
+    ASSERT_EQ(RunGame("--headless --save " + (dir / "c.db") + " --input-script " + (dir / "cut.txt"), &output), 2);
+    EXPECT_NE(output.find("cut.txt:" + std::to_string(lines - 1) + ": the replay has no \"end\" line"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(dir / "c.db")) << "a refused start wrote the save";
 }
 
 TEST(Replay, BadReplayLinesAreReportedWithTheirNumber) {
@@ -145,12 +155,23 @@ TEST(Replay, BadReplayLinesAreReportedWithTheirNumber) {
         {"seed", "r.txt:1: expected \"seed <N>\" with N a whole number >= 0"},
         {"seed -3", "r.txt:1: expected \"seed <N>\" with N a whole number >= 0"},
         {"seed 1\nseed 2", "r.txt:2: a second seed line"},
-        {"frames 0 0.016", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds > 0"},
-        {"\nframes 3 -0.016", "r.txt:2: expected \"frames <count> <seconds>\" with count >= 1 and seconds > 0"},
-        {"frames 3 nan", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds > 0"},
-        {"frames 3", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds > 0"},
+        {"frames 0 0.016", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        {"\nframes 3 -0.016", "r.txt:2: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        {"frames 3 nan", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        {"frames 3", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        // Finite as a double, but infinite or no length at all as the float
+        // the game runs: the cafe would sit at NaN, or never end.
+        {"frames 1 1e300", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        {"frames 100000000 1e-300", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        {"frames 1 30", "r.txt:1: expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1"},
+        // A recording cut short by a kill, a crash or a copy.
+        {"seed 1\nframes 2 0.5\n", "r.txt:2: the replay has no \"end\" line: the file was cut short or its recording "
+                                   "stopped before the run ended"},
+        {"seed 1\nframes 2 0.5\nend\nframes 1 0.5", "r.txt:4: a line after the end line (line 3)"},
+        {"seed 1\nend now", "r.txt:2: expected \"end\" alone on its line"},
+        {"1 key A down\nend", "r.txt:2: an \"end\" line in a file without \"seed\" or \"frames\" lines"},
         // An event line keeps its own number behind the taken-out lines.
-        {"seed 1\nframes 2 0.5\n0.5 key Rigth down", "r.txt:3: unknown key \"Rigth\" (Left, Right, Up, Down, Space, Return, Escape, Tab, A-Z, 0-9)"},
+        {"seed 1\nframes 2 0.5\n0.5 key Rigth down\nend", "r.txt:3: unknown key \"Rigth\" (Left, Right, Up, Down, Space, Return, Escape, Tab, A-Z, 0-9)"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -163,7 +184,7 @@ TEST(Replay, BadReplayLinesAreReportedWithTheirNumber) {
 }
 
 TEST(Replay, FramesRunInTheirRecordedLengthsThenTheReplayEnds) {
-    ReplayFile r = ReplayFile::Parse("seed 2 # the run's seed\nframes 2 0.5\nframes 1 0.25\n", "r.txt");
+    ReplayFile r = ReplayFile::Parse("seed 2 # the run's seed\nframes 2 0.5\nframes 1 0.25\nend # of the run\n", "r.txt");
     ASSERT_TRUE(r.pacesFrames());
     std::vector<float> lengths;
     while (!r.framesDone()) {

@@ -14,6 +14,20 @@ namespace {
 using script::ToNumber;
 using script::Words;
 
+// A window's frame is at most 0.1 s long (a longer hitch is cut to it), a
+// headless one 1/60 s; a second leaves room and keeps the game clock, which
+// is a float, far from where one frame could carry it past its range.
+constexpr double kLongestFrame = 1.0;
+
+// The frame length as the game runs it, a float: a number that rounds to no
+// length at all would run frames in which no time passes.
+bool ToFrameSeconds(const std::string& s, float& out) {
+    double wide = 0;
+    if (!ToNumber(s, wide) || !std::isfinite(wide) || wide > kLongestFrame) return false;
+    out = static_cast<float>(wide);
+    return out > 0.0f;
+}
+
 }  // namespace
 
 ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
@@ -24,6 +38,7 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
     std::string events;
     std::string line;
     int number = 0;
+    int endLine = 0;
     while (std::getline(in, line)) {
         ++number;
         std::string content = line.substr(0, line.find('#'));
@@ -31,7 +46,12 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
         auto fail = [&](const std::string& problem) -> void {
             throw InputScriptError(name + ":" + std::to_string(number) + ": " + problem);
         };
-        if (!w.empty() && w[0] == "seed") {
+        if (!w.empty() && endLine > 0) fail("a line after the end line (line " + std::to_string(endLine) + ")");
+        if (!w.empty() && w[0] == kEndWord) {
+            if (w.size() != 1) fail("expected \"end\" alone on its line");
+            endLine = number;
+            events += "\n";
+        } else if (!w.empty() && w[0] == "seed") {
             std::uint64_t seed = 0;
             if (w.size() != 2 || !ToNumber(w[1], seed)) fail("expected \"seed <N>\" with N a whole number >= 0");
             if (replay.seed_) fail("a second seed line");
@@ -39,16 +59,25 @@ ReplayFile ReplayFile::Parse(const std::string& text, const std::string& name) {
             events += "\n";
         } else if (!w.empty() && w[0] == "frames") {
             std::int64_t count = 0;
-            double seconds = 0;
-            if (w.size() != 3 || !ToNumber(w[1], count) || count < 1 || !ToNumber(w[2], seconds) ||
-                !std::isfinite(seconds) || seconds <= 0)
-                fail("expected \"frames <count> <seconds>\" with count >= 1 and seconds > 0");
-            replay.frames_.push_back({count, static_cast<float>(seconds)});
+            float seconds = 0;
+            if (w.size() != 3 || !ToNumber(w[1], count) || count < 1 || !ToFrameSeconds(w[2], seconds))
+                fail("expected \"frames <count> <seconds>\" with count >= 1 and seconds above 0 and at most 1");
+            replay.frames_.push_back({count, seconds});
             events += "\n";
         } else {
             events += line + "\n";
         }
     }
+    // A recording stopped by a crash or a kill, or a file cut short in a copy,
+    // would play as a shorter run that looks complete.
+    const bool isReplay = replay.seed_ || !replay.frames_.empty();
+    if (isReplay && endLine == 0)
+        throw InputScriptError(name + ":" + std::to_string(number) +
+                               ": the replay has no \"end\" line: the file was cut short or its recording stopped "
+                               "before the run ended");
+    if (!isReplay && endLine > 0)
+        throw InputScriptError(name + ":" + std::to_string(endLine) +
+                               ": an \"end\" line in a file without \"seed\" or \"frames\" lines");
     replay.script_ = InputScript::Parse(events, name);
     return replay;
 }

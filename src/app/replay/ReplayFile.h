@@ -7,9 +7,11 @@
 //   frames 120 0.0166666675      # 120 frames of 1/60 s
 //   2.0166666675 key Right down  # an input event, as in any input script
 //   frames 1 0.0213
+//   end                          # written when the recorded run ended
 //
 // Without "seed" and "frames" lines it is a plain input script and the
-// frames are paced as usual.
+// frames are paced as usual. A replay without its "end" line is refused: it
+// was cut short, and would otherwise play as a shorter run.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +20,9 @@
 #include "app/InputScript.h"
 
 namespace lc {
+
+// The last line of every replay.
+inline constexpr const char* kEndWord = "end";
 
 struct FrameRun {
     std::int64_t count = 0;

@@ -92,7 +92,11 @@ void ReplayRecorder::WriteRun() {
 }
 
 void ReplayRecorder::Finish() {
-    WriteRun();
+    if (!finished_) {
+        WriteRun();
+        out_ << kEndWord << "\n";
+        finished_ = true;
+    }
     out_.flush();
     Check();
 }

@@ -26,8 +26,8 @@ public:
     // A frame of `seconds` of real time, ending at `frameEndTime` (real
     // seconds since the start), is about to run.
     void Frame(double frameEndTime, float seconds);
-    // Writes what is pending; throws std::runtime_error when the file could
-    // not be written.
+    // Writes what is pending and the end line (once); throws
+    // std::runtime_error when the file could not be written.
     void Finish();
 
 private:
@@ -44,6 +44,7 @@ private:
     std::ofstream out_;
     std::vector<Event> pending_;
     FrameRun run_;
+    bool finished_ = false;
 };
 
 }  // namespace lc

@@ -11,6 +11,11 @@ void LogService::Info(const std::string& line) {
     if (echo_) spdlog::info("{}", line);
 }
 
+void LogService::Warn(const std::string& line) {
+    lines_.push_back("warning: " + line);
+    if (echo_) spdlog::warn("{}", line);
+}
+
 void LogService::Error(const std::string& line) {
     lines_.push_back("error: " + line);
     if (echo_) spdlog::error("{}", line);

@@ -1,6 +1,7 @@
 #pragma once
-// Information and error lines of one World. Each line goes to spdlog and is
-// kept, as "info: ..." or "error: ...", for tests and the state dump.
+// Information, warning and error lines of one World. Each line goes to
+// spdlog and is kept, as "info: ...", "warning: ..." or "error: ...", for
+// tests and the state dump.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ public:
     static std::unique_ptr<LogService> CreateDefault() { return std::make_unique<LogService>(); }
 
     void Info(const std::string& line);
+    void Warn(const std::string& line);
     void Error(const std::string& line);
     const std::vector<std::string>& lines() const { return lines_; }
     // Also print through spdlog (on by default; tests may turn it off).

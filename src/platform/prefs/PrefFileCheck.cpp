@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/prefs/PrefStoreError.h"
 
@@ -49,6 +50,16 @@ void CheckSqliteHeader(const std::string& path) {
     ::close(fd);
     if (got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0)
         Refuse(path, "not a SQLite database, so not a preference store");
+    // Bytes 18 and 19 name the file format SQLite needs to write and to read
+    // the file: 1 (rollback journal) or 2 (write-ahead log). A higher one
+    // opens read-only, and every save of the session would fail.
+    for (const auto& [offset, what] : {std::pair{18, "write"}, std::pair{19, "read"}}) {
+        const int version = header[offset];
+        if (version != 1 && version != 2)
+            Refuse(path, std::string("a SQLite database of an unknown file format (") + what + " version " +
+                             std::to_string(version) + " at byte " + std::to_string(offset) +
+                             ", expected 1 or 2): the game could not save to it");
+    }
 }
 
 bool HasBytes(const std::string& path) {
@@ -208,8 +219,13 @@ void CheckPrefsShape(Reader& r) {
                "table prefs has columns (" + found + "), expected (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
 }
 
+// The whole check, not the quick one: a row changed behind its key's index
+// passes the quick check, and the game's writes, which find their row
+// through the index, would then land beside it and read back as another
+// value at the next start. A save is a few pages, so the whole check is
+// cheap.
 void CheckIntact(Reader& r) {
-    Statement s = r.Prepare("PRAGMA quick_check(1)");
+    Statement s = r.Prepare("PRAGMA integrity_check(1)");
     if (!r.Next(s.get())) r.Fail("cannot check the database");
     const unsigned char* verdict = sqlite3_column_text(s.get(), 0);
     if (EqualsNoCase(verdict, "ok")) return;

@@ -34,6 +34,9 @@ constexpr const char* kCreateStore =
     "PRAGMA page_size=1024; PRAGMA journal_mode=WAL;"
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
 
+constexpr const char* kWriteProbe =
+    "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs(key, value) VALUES('lancafe write probe', 0); ROLLBACK";
+
 std::string Problem(sqlite3* db) {
     if (db == nullptr) return "out of memory";
     std::string text = sqlite3_errmsg(db);
@@ -161,6 +164,15 @@ sqlite3* OpenForWriting(const std::string& path) {
     // Taking the write lock proves now, not at the first purchase, that the
     // file and its folder take writes; in exclusive mode it is kept.
     if (sqlite3_exec(raw, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw cannotWrite();
+    // A lock is not a write: a file SQLite takes as read-only for its own
+    // reasons (a format byte it does not know) grants the lock and then
+    // refuses every save. One row written and rolled back proves it before
+    // a whole session is played and lost.
+    if (sqlite3_exec(raw, kWriteProbe, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const PrefStoreError refused = cannotWrite();
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw refused;
+    }
     // An exclusive connection keeps the log's index in memory; the index
     // file that reading a killed game's log made is of no use to anyone.
     RemoveIfPresent(path + "-shm");
@@ -265,6 +277,11 @@ std::vector<std::pair<std::string, int>> SqlitePrefStore::All() const {
     all.reserve(values_.size());
     for (const auto& [key, entry] : values_) all.emplace_back(key, entry.value);
     return all;
+}
+
+void SqlitePrefStore::DropUnsaved() {
+    for (const Values::iterator& it : unsaved_) it->second.unsaved = false;
+    unsaved_.clear();
 }
 
 void SqlitePrefStore::BeginFrame() { inFrame_ = true; }

@@ -57,6 +57,9 @@ public:
     // Tries once more to save the writes the disk has not taken; true when
     // nothing is left unsaved.
     bool SaveWaiting() { return unsaved_.empty() || SavePending(); }
+    // Forgets the writes not saved yet: the file keeps what it held, and the
+    // close saves nothing (a start that failed before its first frame).
+    void DropUnsaved();
 
 private:
     struct Statements;

@@ -34,6 +34,12 @@ void Damage(const std::string& path) {
     WriteBytes(path, bytes);
 }
 
+void PatchByte(const std::string& path, std::size_t offset, unsigned char value) {
+    std::string bytes = ReadBytes(path);
+    bytes.at(offset) = static_cast<char>(value);
+    WriteBytes(path, bytes);
+}
+
 const BadFile kBadFiles[] = {
     {"GarbageBytes",
      [](const std::string& p) { WriteBytes(p, Padded("these are not the saves you are looking for\n\x01\xff", 3000)); },
@@ -118,6 +124,35 @@ const BadFile kBadFiles[] = {
      },
      "damaged database: "},
     {"AFolder", [](const std::string& p) { fs::create_directory(p); }, "a folder, expected a save file"},
+    // A key changed in its row but not in the key's index (a store made by
+    // the sqlite3 shell keeps them apart): the quick check takes it, and the
+    // game's writes would read back as other values at the next start.
+    {"AStoreWhoseRowDisagreesWithItsIndex",
+     [](const std::string& p) {
+         Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) ;"
+                "INSERT INTO prefs VALUES('Score', 40), ('ComputerCount', 2);");
+         std::string bytes = ReadBytes(p);
+         const std::size_t page = 4096;  // the table's page comes before its index's
+         const std::size_t at = bytes.find("Score", page);
+         ASSERT_LT(at, 2 * page);
+         bytes.replace(at, 5, "Compu");
+         WriteBytes(p, bytes);
+     },
+     "damaged database: "},
+    // SQLite opens a file whose format bytes are past what it knows, but
+    // read-only: the check passed, the open passed, then every save failed.
+    {"AStoreOfAnUnknownWriteFormat",
+     [](const std::string& p) {
+         Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Score', 5);");
+         PatchByte(p, 18, 3);
+     },
+     "unknown file format (write version 3 at byte 18, expected 1 or 2): the game could not save to it"},
+    {"AStoreOfAnUnknownReadFormat",
+     [](const std::string& p) {
+         Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         PatchByte(p, 19, 0xff);
+     },
+     "unknown file format (read version 255 at byte 19, expected 1 or 2)"},
 };
 
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
