@@ -11,7 +11,7 @@
 
 #include "platform/loop/InstanceSlot.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Component.h"
+#include "state/CashDesk.h"
 
 namespace lc {
 
@@ -20,7 +20,7 @@ class Fields;
 class CustomerNavmesh;
 class CashCollectFromCustomer;
 
-class CustomerManager : public Component {
+class CustomerManager : public CashDesk {
 public:
     static InstanceSlot<CustomerManager> instance;
     static void Describe(Fields<CustomerManager>& f);
@@ -53,6 +53,21 @@ public:
 
     // Pay slot j's claim flag; nullptr (logged) when the scene lacks it.
     CashCollectFromCustomer* PaySlot(int j) const;
+
+    // The pay slots, who stands on each (GameManager.cashCollectCustomers)
+    // and the unpaid count are written here only.
+    // A customer let in counts as unpaid until its cash is taken or it leaves.
+    void CountUnpaid() { ++CustomerQueForCash; }
+    void CountPaid() { --CustomerQueForCash; }
+    // The lowest free pay slot, claimed for `customer`; -1 with every slot claimed.
+    int ClaimPaySlot(GameObject& customer);
+    // Slot j is free again, and forgets `customer` unless a new claimant
+    // holds it already.
+    void FreePaySlot(int j, const GameObject& customer);
+    // Whether `customer` is the one the desk has on slot j.
+    bool OnPaySlot(int j, const GameObject& customer) const;
+
+    void CashierServesEveryoneWaiting() override;
 
 private:
     bool MayLetSomeoneIn() const;

@@ -19,7 +19,19 @@ class NavMeshAgent;
 class Computer;
 class ComputerManagement;
 class CustomerManager;
-class Helper;
+class PlayStartHelper;
+
+class GameManager;
+
+// Who takes a customer's cash at the desk.
+enum class DeskServer {
+    // The bundle flies to the desk's money point and on to the counter as a
+    // coin; the customer pays as it walks out.
+    Player,
+    // The bundle flies onto the cash pile, whose worth waits there for the
+    // player to collect.
+    Cashier,
+};
 
 class CustomerNavmesh : public Component {
 public:
@@ -96,7 +108,7 @@ public:
     // A helper is on the way to start its play time: that helper and its
     // number.
     bool isHelperAssign = false;
-    Ref<Helper> myHelper;
+    Ref<PlayStartHelper> myHelper;
     int helperID = 0;
 
 private:
@@ -113,6 +125,8 @@ private:
     // Its play time has ended with every pay slot claimed: it claims the
     // first one that frees.
     bool needsPaySlot_ = false;
+    Ref<GameObject> cashBundle_;
+    bool bundleFound_ = false;
 
 public:
     CustomerNavmesh() = default;
@@ -141,6 +155,12 @@ public:
     void OnClickStartTimer();
     // The automatic cashier takes its cash at the desk.
     Routine AutoCashier();
+    // Its cash is taken at the desk by `server`, once: false when the desk
+    // no longer has it on its pay slot (served already, or gone).
+    bool ServeAtDesk(DeskServer server);
+    // The bundle it carries, found when first asked, so it is still found
+    // once it has left the customer's children.
+    GameObject* CashBundle();
 
     // The arrival test of its agent at the destination.
     bool HasArrived() const;
@@ -177,7 +197,8 @@ private:
     void ReleaseSeat();
     void HandSeatToWaitingCustomer();
     void SendCashToPile();
-    void PayIntoPile(int place, const Ref<GameObject>& bundle);
+    void HandCashToCounter(const GameManager& game, GameObject& bundle);
+    void StackCashOnPile(GameManager& game, GameObject& bundle, GameObject& pile, int worth);
     void WalkOutPayment();
 
     // Leaving through the exit volume.

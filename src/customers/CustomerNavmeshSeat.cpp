@@ -59,7 +59,7 @@ bool CustomerNavmesh::DecideToStay() {
         holdsCount_ = true;
         return true;
     }
-    --arrivals->CustomerQueForCash;
+    arrivals->CountPaid();
     gameObject().scene().Destroy(gameObject());
     return false;
 }

@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "state/GameManager.h"
+#include "state/PlayerFreezes.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -103,7 +104,7 @@ void Controller_Player::UpgradeAreaEntry() {
     Haptic::Pulse(20);
     GameManager* gm = GameManager::instance;
     if (gm) Play(gm->upgardeAndCashierAudioSource);
-    isMovement = true;
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::StaffPanel());
     upgradePanelOpen = true;
     SetMovementVector();
     BlendChange(1.0f, 0.0f, 0.5f, [] {

@@ -13,6 +13,9 @@
 #include "player/Controller_Player.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/Money.h"
+#include "state/PadDrain.h"
+#include "state/PlayerFreezes.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -26,7 +29,6 @@ namespace {
 // start paying for it.
 constexpr float kComputerPadWait = 1.0f;
 constexpr float kLandPadWait = 2.0f;
-constexpr int kDrainStep = 10;
 
 constexpr float kComputerScale = 0.9f;
 constexpr float kComputerPadScale = 0.3f;
@@ -46,11 +48,6 @@ void OfferPad(GameObject* pad, float scale) {
     scene::Show(pad);
     if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
     Tween::Scale(pad->transform, scale, kPopInSeconds).SetEase(Ease::OutBounce);
-}
-
-void ShowScore(int value) {
-    if (GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(value);
 }
 
 void Play(const Ref<AudioSource>& sound) {
@@ -117,7 +114,7 @@ void Controller_Player::UpgradeAreaPrompt() {
         scene::ShowAtScale(area, prompt.popInScale);
         return;
     }
-    isMovement = true;
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::Prompt());
     board->SuspendCameraFollow();
     Ref<Controller_Player> self(this);
     Ref<GameObject> areaRef(area);
@@ -163,7 +160,7 @@ Routine Controller_Player::Back() {
     co_await Wait(Tutorial::kTextSeconds);
     Tutorial* board = Tutorial::instance;
     if (!board) {
-        isMovement = false;
+        PlayerFreezes::Of(*this).Release(FreezeHolder::Prompt());
         co_return;
     }
     scene::Hide(board->tutorialText5.get());
@@ -177,43 +174,32 @@ Routine Controller_Player::Back() {
 
 void Controller_Player::ComputerPadDrain() {
     timer += Time::deltaTime();
-    if (timer < kComputerPadWait || Prefs::GetInt(keys::Score) <= 0) return;
+    if (timer < kComputerPadWait) return;
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    DrainStep(computerBuyPrice, keys::ComputerBuyPrice, keys::ComputerCount, gm->plusComputerObject, false);
-    // Prices are multiples of 10; one that is not (a mistyped pad, a damaged
-    // save) is bought when its last step passes 0 instead of draining the
-    // score for ever.
-    if (computerBuyPrice <= 0) CompleteComputerPurchase();
+    if (DrainStep(computerBuyPrice, keys::ComputerBuyPrice, keys::ComputerCount, gm->plusComputerObject, false))
+        CompleteComputerPurchase();
 }
 
 void Controller_Player::LandPadDrain() {
     timer += Time::deltaTime();
-    if (!(timer > kLandPadWait) || Prefs::GetInt(keys::Score) <= 0) return;
+    if (!(timer > kLandPadWait)) return;
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    DrainStep(landBuyPrice, keys::LandBuyPrice, keys::LandCount, gm->plusLandObject, true);
-    if (landBuyPrice <= 0) CompleteLandPurchase();
+    if (DrainStep(landBuyPrice, keys::LandBuyPrice, keys::LandCount, gm->plusLandObject, true)) CompleteLandPurchase();
 }
 
-void Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,
+bool Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,
                                   const std::vector<Ref<GameObject>>& pads, bool land) {
-    Haptic::Pulse(15);
-    remaining -= kDrainStep;
-    Prefs::SetInt(priceKey, remaining);
     const int pad = Prefs::GetInt(countKey);
-    ShowPrice(scene::At(pads, pad), remaining);
-    if (!moneyStart) {
+    const PadDrainStep step = DrainPad(*this, scene::At(pads, pad), remaining, priceKey);
+    if (step.paid > 0 && !moneyStart) {
         moneyStart = true;
         StartRoutine(land ? MoneyAnimationFromLand(pad) : MoneyAnimationFromComputer(pad));
     }
-    // The 10 comes off the score as it stands now: a customer's payment that
-    // landed since the contact last looked at the score is kept.
-    currentScore = Prefs::GetInt(keys::Score) - kDrainStep;
-    Prefs::SetInt(keys::Score, currentScore);
-    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
-    ShowScore(currentScore);
-    if (currentScore == 0) moneyStart = false;
+    currentScore = step.scoreAfter;
+    if (step.paid > 0 && currentScore == 0) moneyStart = false;
+    return step.paidUp;
 }
 
 // ---- Completed purchases ----
@@ -238,7 +224,7 @@ void Controller_Player::CompleteComputerPurchase() {
     // Seat 0 is the tutorial's computer, so the new one is seat bought + 1.
     if (CustomerManager* arrivals = CustomerManager::instance)
         if (CustomerNavmesh* waiting = arrivals->WaitingCustomer.get()) waiting->AssignNewPC(bought + 1, false);
-    ShowScore(Prefs::GetInt(keys::Score));
+    Money::Of(*this).ShowOnLabel();
 }
 
 void Controller_Player::PlaceNewComputer(int index) {
@@ -288,7 +274,7 @@ void Controller_Player::CompleteLandPurchase() {
     Prefs::SetInt(keys::LandCount, bought + 1);
     GameEvents::Of(*this).Purchase("Land " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusLandObject, bought)), 0);
     OfferLandPadsAfter(bought + 1);
-    ShowScore(Prefs::GetInt(keys::Score));
+    Money::Of(*this).ShowOnLabel();
 }
 
 // The bought land pad goes and the next piece of land, if any, is offered

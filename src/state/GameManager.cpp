@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "staff/HelperManager.h"
+#include "state/Money.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {
@@ -223,9 +224,7 @@ void GameManager::RestoreCashier() {
 
 // ---- First-frame step ----
 
-void GameManager::ShowScore() {
-    if (TextLabel* label = score.get()) label->SetText(Prefs::GetInt(keys::Score));
-}
+void GameManager::ShowScore() { Money::Of(*this).ShowOnLabel(); }
 
 void GameManager::RestoreHelpers() {
     const int helpers = Prefs::GetInt(keys::HelperCount);

@@ -131,11 +131,6 @@ private:
     void RestoreSpeedCard();
 
     // Staff purchases.
-    // Pays `price` out of the score; false (and nothing paid) when the score
-    // is short.
-    bool Pay(int price);
-    void ServeCustomersAtTheDesk();
-    void PutPaymentOnPile(GameObject& customer, int amount);
 
     void ReportCountBeyondScene(std::string_view key, int count, std::size_t available, const char* what);
 };

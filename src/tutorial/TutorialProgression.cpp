@@ -4,7 +4,6 @@
 #include "customers/ComputerPrice.h"
 #include "customers/CustomerManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
@@ -15,6 +14,8 @@
 #include "platform/ui/TextLabel.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/Money.h"
+#include "state/PadDrain.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -54,23 +55,17 @@ void Tutorial::TutorialPadPromptTrigger() {
 }
 
 // Once the player has stood on the pad for more than 2 s, every frame moves
-// 10 from the score to the computer until it is paid or the player steps off.
+// up to 10 from the score to the computer until it is paid or the player
+// steps off, as on the cafe's own pads.
 void Tutorial::DrainStep() {
-    Haptic::Pulse(15);
-    computerBuyPrice -= kDrainStep;
-    Prefs::SetInt(keys::TutorialComputerBuyPrice, computerBuyPrice);
-    scene::SetText(scene::ChildAt(tutorialplus.get(), 0, "price label"), computerBuyPrice);
-    if (!moneyStart) {
+    const PadDrainStep step = DrainPad(*this, tutorialplus.get(), computerBuyPrice, keys::TutorialComputerBuyPrice);
+    if (step.paid > 0 && !moneyStart) {
         moneyStart = true;
         StartRoutine(MoneyAnimationFromComputer());
     }
-    currentScore -= kDrainStep;
-    Prefs::SetInt(keys::Score, currentScore);
-    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
-    if (const GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
-    if (currentScore == 0) moneyStart = false;
-    if (computerBuyPrice == 0) CompletePurchase();
+    currentScore = step.scoreAfter;
+    if (step.paid > 0 && currentScore == 0) moneyStart = false;
+    if (step.paidUp) CompletePurchase();
 }
 
 void Tutorial::CompletePurchase() {
@@ -103,10 +98,7 @@ void Tutorial::CompletePurchase() {
     if (CustomerManager* customers = CustomerManager::instance) customers->GenerateCustomer();
 }
 
-void Tutorial::ShowSavedScore() {
-    if (const GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(Prefs::GetInt(keys::Score));
-}
+void Tutorial::ShowSavedScore() { Money::Of(*this).ShowOnLabel(); }
 
 void Tutorial::OnTriggerEnter(Collider& other) {
     if (!StageRuns()) return;

@@ -97,16 +97,17 @@ TEST(Controller_PlayerPads, AnEmptyScorePausesTheDrainAndAPaymentResumesItAtOnce
     EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 390);
 }
 
-// A score of 5: one step takes it to -5 and no further step follows.
-TEST(Controller_PlayerPads, AScoreOfFiveTakesOneStepBelowZeroAndStops) {
+// A score short of a whole step: the step takes what the score holds and
+// the pad's price goes down by just that.
+TEST(Controller_PlayerPads, AScoreOfFivePaysFiveAndNeverGoesBelowZero) {
     EconomyCafe cafe({{Score, 5}});
     cafe.OfferPad(kPad0);
     cafe.PutPlayerAt(kPad0);
     cafe.world.RunFor(3.0);
-    EXPECT_EQ(cafe.Saved(Score), -5);
-    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 490);
+    EXPECT_EQ(cafe.Saved(Score), 0);
+    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 495);
+    EXPECT_EQ(cafe.PriceLabel(kPad0), "495");
     EXPECT_EQ(cafe.Pulses(), 1u);
-    EXPECT_GE(cafe.Children("FlyingCash"), 1u) << "the stream runs on while the player stays";
 }
 
 // Leaving keeps what was paid; coming back waits again and goes on from the
@@ -366,12 +367,12 @@ TEST(Controller_PlayerPads, ANewComputerTurnsSolidWhenThePlayerStepsOffIt) {
 }
 
 // A remaining price that is no multiple of 10 (a damaged save) is bought
-// when its last step passes 0, instead of draining the score for ever.
-TEST(Controller_PlayerPads, ARemainingPriceOffTheTensIsBoughtWhenItsLastStepPassesZero) {
+// by a smaller last step: the player pays exactly what was owed.
+TEST(Controller_PlayerPads, ARemainingPriceOffTheTensIsBoughtByASmallerLastStep) {
     EconomyCafe cafe({{Score, 1000}, {ComputerCount, 1}, {ComputerBuyPrice, 25}});
     cafe.PutPlayerAt("Pads/ComputerPad1");
     cafe.world.RunFor(2.0);
     EXPECT_EQ(cafe.Saved(ComputerCount), 2);
     EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 0);
-    EXPECT_EQ(cafe.Saved(Score), 970);
+    EXPECT_EQ(cafe.Saved(Score), 975);
 }
