@@ -5,7 +5,7 @@
 
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 

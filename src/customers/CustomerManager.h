@@ -11,7 +11,7 @@
 
 #include "platform/loop/InstanceSlot.h"
 #include "platform/routine/Routine.h"
-#include "state/CashDesk.h"
+#include "state/CustomerArrivals.h"
 
 namespace lc {
 
@@ -20,7 +20,7 @@ class Fields;
 class CustomerNavmesh;
 class CashCollectFromCustomer;
 
-class CustomerManager : public CashDesk {
+class CustomerManager : public CustomerArrivals {
 public:
     static InstanceSlot<CustomerManager> instance;
     static void Describe(Fields<CustomerManager>& f);
@@ -46,8 +46,7 @@ public:
     // The arrival chain: a wait of 1 to 3 whole seconds, one attempt, and
     // again, for as long as the manager exists.
     Routine GenerateCustomerRandom();
-    // One attempt to let a customer in.
-    void GenerateCustomer();
+    void GenerateCustomer() override;
     // One more arrival chain beside the one started with the cafe.
     void StartGenerate();
 

@@ -20,7 +20,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 #include "state/PlayerCharacter.h"
 
 namespace lc {
@@ -162,6 +162,7 @@ private:
     void OfferLandPadsAfter(int bought);
     void LandPadPrompt();
     void UpgradeAreaPrompt();
+    bool CameraHeldByAPrompt() const;
     Routine MoneyAnimation(int number, bool land);
 
     // Contacts (Controller_PlayerContacts.cpp).

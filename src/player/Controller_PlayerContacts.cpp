@@ -1,4 +1,4 @@
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/BoxCollider.h"

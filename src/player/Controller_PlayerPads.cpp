@@ -1,5 +1,5 @@
 #include "customers/ComputerManagement.h"
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
+#include "presentation/Camera_Follow.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/Money.h"
@@ -42,11 +43,13 @@ int FullPrice(const GameObject* pad) { return PriceOf(pad) ? PriceOf(pad)->compu
 // A pad's child 0 is the label with what is left to pay.
 void ShowPrice(const GameObject* pad, int price) { scene::SetText(scene::ChildAt(pad, 0, "price label"), price); }
 
-// A pad coming on offer shows its full price and bounces up to its size.
-void OfferPad(GameObject* pad, float scale) {
+// A pad coming on offer shows what is still owed on it (its full price when
+// nothing was paid yet) and bounces up to its size.
+void OfferPad(GameObject* pad, float scale, std::string_view priceKey) {
     if (!pad) return;
     scene::Show(pad);
-    if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
+    const int owed = Prefs::GetInt(priceKey);
+    if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, owed != 0 ? owed : price->computerPrice);
     Tween::Scale(pad->transform, scale, kPopInSeconds).SetEase(Ease::OutBounce);
 }
 
@@ -92,11 +95,19 @@ Routine Controller_Player::UpgradeVisible() {
         co_await Wait(3.0f);
         const int stage = Prefs::GetInt(keys::CashierTutorial);
         if (stage == 1) {
+            // Another prompt has the camera: this one waits for it to end
+            // rather than fly the camera away under it.
+            while (CameraHeldByAPrompt()) co_await Wait(0.1f);
             UpgradeAreaPrompt();
             co_return;
         }
         if (stage != 0) co_return;
     }
+}
+
+bool Controller_Player::CameraHeldByAPrompt() const {
+    const Camera_Follow* follow = Camera_Follow::instance;
+    return (follow && follow->isTutorialOn) || PlayerFreezes::Of(*this).Holds(FreezeHolder::Prompt());
 }
 
 // The player stops, the camera flies to the upgrade area, which bounces in
@@ -138,7 +149,7 @@ void Controller_Player::LandPadPrompt() {
     const Tutorial::Prompt& prompt = Tutorial::kLandPadPrompt;
     if (!board) {
         if (GameManager* gm = GameManager::instance)
-            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), prompt.popInScale);
+            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), prompt.popInScale, keys::LandBuyPrice);
         return;
     }
     board->SuspendCameraFollow();
@@ -251,10 +262,10 @@ void Controller_Player::OfferComputerPadsAfter(int computers) {
         if (Prefs::GetInt(keys::LandPlusTutorial) == 0)
             LandPadPrompt();
         else
-            OfferPad(scene::At(gm.plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale);
+            OfferPad(scene::At(gm.plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale, keys::LandBuyPrice);
         return;
     }
-    OfferPad(scene::At(gm.plusComputerObject, computers), kComputerPadScale);
+    OfferPad(scene::At(gm.plusComputerObject, computers), kComputerPadScale, keys::ComputerBuyPrice);
 }
 
 void Controller_Player::CompleteLandPurchase() {
@@ -269,7 +280,7 @@ void Controller_Player::CompleteLandPurchase() {
     if (bought == 0) scene::Hide(gm.movableWallStatic.get());
     // With every computer already bought there is no pad to offer in the
     // new area: the purchase still completes.
-    OfferPad(scene::At(gm.plusComputerObject, Prefs::GetInt(keys::ComputerCount)), kComputerPadScale);
+    OfferPad(scene::At(gm.plusComputerObject, Prefs::GetInt(keys::ComputerCount)), kComputerPadScale, keys::ComputerBuyPrice);
     scene::Show(scene::At(gm.LandObject, bought));
     Prefs::SetInt(keys::LandCount, bought + 1);
     GameEvents::Of(*this).Purchase("Land " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusLandObject, bought)), 0);
@@ -283,7 +294,7 @@ void Controller_Player::CompleteLandPurchase() {
 void Controller_Player::OfferLandPadsAfter(int bought) {
     GameManager& gm = *GameManager::instance;
     for (int i = 0; i < bought && i < scene::Count(gm.plusLandObject); ++i) scene::Hide(scene::At(gm.plusLandObject, i));
-    OfferPad(scene::At(gm.plusLandObject, bought), kLandPadScale);
+    OfferPad(scene::At(gm.plusLandObject, bought), kLandPadScale, keys::LandBuyPrice);
 }
 
 // ---- Banknotes ----

@@ -14,9 +14,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
-#include "staff/HelperManager.h"
 #include "state/Money.h"
 #include "state/SceneHelpers.h"
+#include "state/StaffRoster.h"
 
 namespace lc {
 
@@ -169,7 +169,7 @@ void GameManager::SetHelperCardFull() {
 
 void GameManager::ShowSpeedLevel(int level) {
     const SpeedLevel& shown = kSpeedLevels[level - 1];
-    if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(shown.walkingSpeed);
+    if (StaffRoster::current) StaffRoster::current->SetWalkingSpeed(shown.walkingSpeed);
     if (TextLabel* label = speedUpgradeText.get()) label->SetText(shown.levelText);
     if (TextLabel* label = speedIncreasePrice.get()) label->SetText(shown.nextPrice);
     scene::SetShown(trueSpeedUpgradeImage.get(), false);
@@ -177,7 +177,7 @@ void GameManager::ShowSpeedLevel(int level) {
 }
 
 void GameManager::ShowTopSpeedLevel() {
-    if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(kTopWalkingSpeed);
+    if (StaffRoster::current) StaffRoster::current->SetWalkingSpeed(kTopWalkingSpeed);
     if (TextLabel* label = speedUpgradeText.get()) label->SetEnabled(false);
     scene::SetShown(trueSpeedUpgradeImage.get(), true);
     SetCardLook(helperSpeedUpgrade, Look::SoldOut);
@@ -228,13 +228,13 @@ void GameManager::ShowScore() { Money::Of(*this).ShowOnLabel(); }
 
 void GameManager::RestoreHelpers() {
     const int helpers = Prefs::GetInt(keys::HelperCount);
-    HelperManager* roster = HelperManager::instance;
+    StaffRoster* roster = StaffRoster::current;
     if (!roster) {
         if (helpers > 0) Log::Error("GameManager: helpers were bought but the scene has no HelperManager");
         return;
     }
-    ReportCountBeyondScene(keys::HelperCount, helpers, roster->helper.size(), "helpers");
-    const int shown = std::min(helpers, static_cast<int>(roster->helper.size()));
+    ReportCountBeyondScene(keys::HelperCount, helpers, static_cast<std::size_t>(roster->HelperPlaces()), "helpers");
+    const int shown = std::min(helpers, roster->HelperPlaces());
     for (int i = 0; i < shown; ++i) roster->ShowHelper(i);
 }
 
@@ -245,10 +245,14 @@ void GameManager::RestoreComputers() {
     // Past the last pad and place a step changes nothing: a huge saved count
     // starts as fast as a full cafe.
     const int steps = std::min(computers, std::max(scene::Count(plusComputerObject), scene::Count(computerInstatiatePos)));
+    // Area one full and no land bought yet: the land is on offer instead of
+    // the next computer. Once land is bought, the next computer pad is on
+    // offer beside the next land pad, as right after the land's purchase.
+    const bool areaOneFull = computers == areaOneCapacity && Prefs::GetInt(keys::LandCount) <= 0;
     for (int i = 0; i < steps; ++i) {
         PlaceBoughtComputer(i);
         scene::SetShown(scene::At(plusComputerObject, i), false);
-        if (computers == areaOneCapacity)
+        if (areaOneFull)
             OfferLandPadOrNextComputerPad(i);
         else
             OfferNextComputerPad(i);

@@ -11,7 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/ui/Sprite.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 

@@ -2,8 +2,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/TextLabel.h"
-#include "staff/HelperManager.h"
-#include "state/CashDesk.h"
+#include "state/CustomerArrivals.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/Money.h"
@@ -11,6 +10,7 @@
 #include "state/PlayerFreezes.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
+#include "state/StaffRoster.h"
 
 // The upgrade panel: the automatic cashier, three helpers and three helper
 // speed levels, paid from the score at once and in full. A locked or
@@ -37,7 +37,7 @@ void GameManager::BuyCashier(int price) {
     Prefs::SetInt(keys::AutoCashier, 1);
     scene::Show(cahierObject.get());
     SetCardLook(cashierUpgrade, Look::SoldOut);
-    if (CashDesk* desk = CashDesk::current) desk->CashierServesEveryoneWaiting();
+    if (CustomerArrivals* desk = CustomerArrivals::current) desk->CashierServesEveryoneWaiting();
 }
 
 void GameManager::BuyHelper(int price) {
@@ -48,7 +48,7 @@ void GameManager::BuyHelper(int price) {
     // already open for sale.
     if (Prefs::GetInt(keys::HelperSpeed) <= 3) SetCardLook(helperSpeedUpgrade, Look::Buyable);
     const int hired = Prefs::GetInt(keys::HelperCount);
-    if (HelperManager* roster = HelperManager::instance) roster->ShowHelper(hired);
+    if (StaffRoster* roster = StaffRoster::current) roster->ShowHelper(hired);
     Prefs::SetInt(keys::HelperCount, hired + 1);
     SetHelperCardCount(hired + 1);
     Money::Of(*this).Spend(*this, price, MoneyReason::Purchase("Helper " + std::to_string(hired + 1)));

@@ -1,6 +1,6 @@
 #include "tutorial/Tutorial.h"
 
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "platform/physics/BoxCollider.h"
 #include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"

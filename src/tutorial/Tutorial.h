@@ -9,7 +9,7 @@
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 

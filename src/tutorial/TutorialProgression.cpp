@@ -1,8 +1,7 @@
 // The first stage a new player plays: the floor money brings up the tutorial
 // pad, standing on the pad pays for the tutorial computer, and the purchase
 // opens the cafe to its first customer.
-#include "customers/ComputerPrice.h"
-#include "customers/CustomerManager.h"
+#include "state/ComputerPrice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
+#include "state/CustomerArrivals.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/Money.h"
@@ -95,7 +95,7 @@ void Tutorial::CompletePurchase() {
     Prefs::SetInt(keys::Tutorial, 1);
     const auto* paid = tutorialplus ? tutorialplus->GetComponent<ComputerPrice>() : nullptr;
     GameEvents::Of(*this).Purchase("Tutorial computer", paid ? paid->computerPrice : 0, 0);
-    if (CustomerManager* customers = CustomerManager::instance) customers->GenerateCustomer();
+    if (CustomerArrivals* customers = CustomerArrivals::current) customers->GenerateCustomer();
 }
 
 void Tutorial::ShowSavedScore() { Money::Of(*this).ShowOnLabel(); }

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "player/EconomyCafe.h"
 #include "presentation/Camera_Follow.h"
+#include "state/PlayerFreezes.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -375,4 +376,29 @@ TEST(Controller_PlayerPads, ARemainingPriceOffTheTensIsBoughtByASmallerLastStep)
     EXPECT_EQ(cafe.Saved(ComputerCount), 2);
     EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 0);
     EXPECT_EQ(cafe.Saved(Score), 975);
+}
+
+// A computer pad half paid before area one filled up comes back with land:
+// its label shows what is still owed, as its saved price says.
+TEST(Controller_PlayerPads, BuyingLandShowsTheHalfPaidComputerPadsRemainingPrice) {
+    EconomyCafe cafe({{Score, 5000}, {ComputerCount, 2}, {ComputerBuyPrice, 120}, {LandPlusTutorial, 1}});
+    ASSERT_TRUE(cafe.Shown("Pads/LandPad0"));
+    cafe.PutPlayerAt("Pads/LandPad0");
+    for (int frame = 0; frame < 6 * 60 && cafe.Saved(LandCount) == 0; ++frame) cafe.world.RunFrames(1);
+    ASSERT_EQ(cafe.Saved(LandCount), 1);
+    EXPECT_TRUE(cafe.Shown("Pads/ComputerPad2"));
+    EXPECT_EQ(cafe.PriceLabel("Pads/ComputerPad2"), "120");
+    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 120);
+}
+
+// The upgrade area's prompt never flies the camera away from under another
+// prompt: it waits for that one to end.
+TEST(Controller_PlayerPads, TheUpgradeAreaPromptWaitsForARunningPromptToEnd) {
+    EconomyCafe cafe({{ComputerCount, 2}, {CashierTutorial, 1}});
+    PlayerFreezes::Of(cafe.player()).Hold(FreezeHolder::Prompt());
+    cafe.world.RunFor(4.0);
+    EXPECT_EQ(cafe.Saved(CashierTutorial), 1) << "still waiting";
+    PlayerFreezes::Of(cafe.player()).Release(FreezeHolder::Prompt());
+    cafe.world.RunFor(0.2);
+    EXPECT_EQ(cafe.Saved(CashierTutorial), 2);
 }
