@@ -149,6 +149,8 @@ public:
     // there is no automatic cashier.
     void GetOut();
 
+    // A helper is sent to start its play time.
+    void HelperOnTheWay(PlayStartHelper& helper, int id);
     // A helper that reached it starts its play time.
     void HelperStartTimer();
     // The timer display fills; then the play time runs.

@@ -110,7 +110,7 @@ bool CustomerNavmesh::ServeAtDesk(DeskServer server) {
     holdsPaySlot_ = false;
     GameObject* bundle = CashBundle();
     if (server == DeskServer::Player) {
-        if (AudioSource* sound = game->coinCollectAudioSource.get()) sound->Play();
+        scene::Play(game->coinCollectAudioSource);
         if (bundle) HandCashToCounter(*game, *bundle);
         GetOut();
         return true;
@@ -153,7 +153,7 @@ void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject& bundle, Gam
     std::size_t target = places - 1;
     for (std::size_t i = 0; i < places; ++i) {
         if (!pile.GetChild(i)->activeSelf()) {
-            if (AudioSource* sound = game.coinCollectAudioSource.get()) sound->Play();
+            scene::Play(game.coinCollectAudioSource);
             target = i;
             break;
         }

@@ -55,7 +55,7 @@ void CustomerNavmesh::PlayerStartTimer() {
     if (player) player->SetMovementVector();
     Haptic::Pulse(kStartPulseMs);
     if (GameManager* game = GameManager::instance)
-        if (AudioSource* sound = game->startTimerAudioSource.get()) sound->Play();
+        scene::Play(game->startTimerAudioSource);
     HidePrompt(Child(kStartPrompt, "start prompt"));
     isPlayerDetectForTimer = true;
     if (!player) {
@@ -75,6 +75,12 @@ void CustomerNavmesh::PlayerSettled() {
         if (PlayStartHelper* helper = myHelper.get()) helper->PlayStartTakenByPlayer();
     MakeBodiless();
     OnClickStartTimer();
+}
+
+void CustomerNavmesh::HelperOnTheWay(PlayStartHelper& helper, int id) {
+    isHelperAssign = true;
+    myHelper = &helper;
+    helperID = id;
 }
 
 void CustomerNavmesh::HelperStartTimer() {

@@ -156,7 +156,6 @@ private:
     bool DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey, const std::vector<Ref<GameObject>>& pads,
                    bool land);
     void CompleteComputerPurchase();
-    void PlaceNewComputer(int index);
     void OfferComputerPadsAfter(int computers);
     void CompleteLandPurchase();
     void OfferLandPadsAfter(int bought);

@@ -23,10 +23,6 @@ namespace lc {
 
 namespace {
 
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
-
 // Keeps a flag up for as long as a routine lives, however it ends.
 class WhileRunning {
 public:
@@ -61,7 +57,7 @@ Routine Controller_Player::CollectCash() {
     co_await Wait(0.02f);
 
     if (!gm || !(pile = pileRef.get())) co_return;
-    if (pile->childCount() > 0 && pile->GetChild(0)->activeSelf()) Play(gm->CoinMoveTo2DAudioSource);
+    if (pile->childCount() > 0 && pile->GetChild(0)->activeSelf()) scene::Play(gm->CoinMoveTo2DAudioSource);
     for (int i = TotalCashPos - 1; i >= 0; --i) {
         if (!gm || !(pile = pileRef.get()) || static_cast<std::size_t>(i) >= pile->childCount()) co_return;
         GameObject* place = pile->GetChild(static_cast<std::size_t>(i));

@@ -22,10 +22,6 @@ namespace {
 
 constexpr Vec3 kFacingTheDesk{0.0f, 90.0f, 0.0f};
 
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
-
 }  // namespace
 
 void Controller_Player::OnTriggerEnter(Collider& other) {
@@ -75,7 +71,7 @@ void Controller_Player::DeskEntry() {
         }
     }
     Haptic::Pulse(20);
-    if (GameManager* gm = GameManager::instance) Play(gm->upgardeAndCashierAudioSource);
+    if (GameManager* gm = GameManager::instance) scene::Play(gm->upgardeAndCashierAudioSource);
     isManager = true;
     Ref<Controller_Player> self(this);
     BlendChange(1.0f, 0.0f, 0.5f, [self] {
@@ -103,7 +99,7 @@ void Controller_Player::LeaveDesk() {
 void Controller_Player::UpgradeAreaEntry() {
     Haptic::Pulse(20);
     GameManager* gm = GameManager::instance;
-    if (gm) Play(gm->upgardeAndCashierAudioSource);
+    if (gm) scene::Play(gm->upgardeAndCashierAudioSource);
     PlayerFreezes::Of(*this).Hold(FreezeHolder::StaffPanel());
     upgradePanelOpen = true;
     SetMovementVector();
@@ -123,7 +119,7 @@ bool Controller_Player::LoadPadPurchase(const std::vector<Ref<GameObject>>& pads
     const GameObject* pad = scene::At(pads, Prefs::GetInt(countKey));
     const ComputerPrice* price = pad ? pad->GetComponent<ComputerPrice>() : nullptr;
     if (!price) return false;
-    if (AudioSource* tick = gm->BuyPositionAudioSource.get()) tick->Play();
+    scene::Play(gm->BuyPositionAudioSource);
     const int owed = Prefs::GetInt(priceKey);
     if (owed != 0) {
         remaining = owed;

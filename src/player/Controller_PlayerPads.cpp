@@ -31,7 +31,6 @@ namespace {
 constexpr float kComputerPadWait = 1.0f;
 constexpr float kLandPadWait = 2.0f;
 
-constexpr float kComputerScale = 0.9f;
 constexpr float kComputerPadScale = 0.3f;
 constexpr float kLandPadScale = 0.4f;
 constexpr float kPopInSeconds = 0.4f;
@@ -51,10 +50,6 @@ void OfferPad(GameObject* pad, float scale, std::string_view priceKey) {
     const int owed = Prefs::GetInt(priceKey);
     if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, owed != 0 ? owed : price->computerPrice);
     Tween::Scale(pad->transform, scale, kPopInSeconds).SetEase(Ease::OutBounce);
-}
-
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
 }
 
 }  // namespace
@@ -220,11 +215,11 @@ void Controller_Player::CompleteComputerPurchase() {
     timer = 0;
     buyPC = false;
     moneyStart = false;
-    Play(gm.buyComputerAudioSource);
+    scene::Play(gm.buyComputerAudioSource);
     computerBuyPrice = 0;
     Prefs::SetInt(keys::ComputerBuyPrice, 0);
     const int bought = Prefs::GetInt(keys::ComputerCount);
-    PlaceNewComputer(bought);
+    gm.PlaceComputer(bought, true);
     Prefs::SetInt(keys::ComputerCount, bought + 1);
     GameEvents::Of(*this).Purchase("Computer " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusComputerObject, bought)), 0);
     if (ComputerManagement* seats = ComputerManagement::instance) {
@@ -236,20 +231,6 @@ void Controller_Player::CompleteComputerPurchase() {
     if (CustomerManager* arrivals = CustomerManager::instance)
         if (CustomerNavmesh* waiting = arrivals->WaitingCustomer.get()) waiting->AssignNewPC(bought + 1, false);
     Money::Of(*this).ShowOnLabel();
-}
-
-void Controller_Player::PlaceNewComputer(int index) {
-    GameManager& gm = *GameManager::instance;
-    GameObject* place = scene::At(gm.computerInstatiatePos, index);
-    GameObject* original = gm.computerInstantiate.get();
-    if (!place || !original) return;
-    const Vec3 position = place->transform.position();
-    GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, gm.parentComputer.get());
-    computer.transform.SetPosition(position);
-    computer.transform.SetLocalRotation(place->transform.localRotation());
-    Tween::Scale(computer.transform, kComputerScale, kPopInSeconds).SetEase(Ease::OutBounce);
-    if (GameObject* burst = gm.particleBuyComputer.get())
-        gameObject().scene().Instantiate(*burst, computer.transform.position() + Vec3(0, 1.5f, 0), kIdentity);
 }
 
 // Every bought pad goes; the next computer pad comes up, unless area one is
@@ -271,7 +252,7 @@ void Controller_Player::OfferComputerPadsAfter(int computers) {
 void Controller_Player::CompleteLandPurchase() {
     GameManager& gm = *GameManager::instance;
     timer = 0;
-    Play(gm.buyLandAudioSource);
+    scene::Play(gm.buyLandAudioSource);
     buyLand = false;
     moneyStart = false;
     landBuyPrice = 0;

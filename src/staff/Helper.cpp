@@ -77,6 +77,16 @@ void Helper::IdleOnArrival() {
 
 void Helper::OnTriggerEnter(Collider& other) { StartCustomerTimer(other); }
 
+void Helper::SendTo(CustomerNavmesh& c, GameObject& spot) {
+    busy = true;
+    Play(kWalk);
+    customer = &c;
+    computerTransform = &spot;
+    isHelperDetectTimer = true;
+    c.HelperOnTheWay(*this, helperID);
+    Starting = true;
+}
+
 void Helper::PlayStartTakenByPlayer() {
     if (!isHelperStartTimer) busy = false;
 }

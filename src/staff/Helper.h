@@ -46,6 +46,10 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
 
+    // Off to start the play time of `c`, who sits at `spot`: the helper is
+    // busy until that start is done or the player takes it over.
+    void SendTo(CustomerNavmesh& c, GameObject& spot);
+
     // A helper's start that the player took over frees the helper, unless
     // its own start already runs.
     void PlayStartTakenByPlayer() override;

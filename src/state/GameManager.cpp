@@ -13,6 +13,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "state/Money.h"
 #include "state/SceneHelpers.h"
@@ -89,6 +91,7 @@ constexpr Color kDimmed{0.5f, 0.5f, 0.5f, 1.0f};
 // The sizes things end at when they bounce in during play; the restore puts
 // them there at once.
 constexpr float kComputerScale = 0.9f;
+constexpr float kComputerPopInSeconds = 0.4f;
 constexpr float kComputerPadScale = 0.3f;
 constexpr float kLandPadScale = 0.4f;
 
@@ -250,7 +253,7 @@ void GameManager::RestoreComputers() {
     // offer beside the next land pad, as right after the land's purchase.
     const bool areaOneFull = computers == areaOneCapacity && Prefs::GetInt(keys::LandCount) <= 0;
     for (int i = 0; i < steps; ++i) {
-        PlaceBoughtComputer(i);
+        PlaceComputer(i, false);
         scene::SetShown(scene::At(plusComputerObject, i), false);
         if (areaOneFull)
             OfferLandPadOrNextComputerPad(i);
@@ -259,15 +262,24 @@ void GameManager::RestoreComputers() {
     }
 }
 
-void GameManager::PlaceBoughtComputer(int index) {
+// The restore puts a computer at its full size at once; a purchase bounces
+// it in with a burst of particles.
+GameObject* GameManager::PlaceComputer(int index, bool popIn) {
     GameObject* place = scene::At(computerInstatiatePos, index);
     GameObject* original = computerInstantiate.get();
-    if (!place || !original) return;
+    if (!place || !original) return nullptr;
     const Vec3 position = place->transform.position();
     GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, parentComputer.get());
     computer.transform.SetPosition(position);
     computer.transform.SetLocalRotation(place->transform.localRotation());
-    computer.transform.SetLocalScale(Vec3(kComputerScale));
+    if (!popIn) {
+        computer.transform.SetLocalScale(Vec3(kComputerScale));
+        return &computer;
+    }
+    Tween::Scale(computer.transform, kComputerScale, kComputerPopInSeconds).SetEase(Ease::OutBounce);
+    if (GameObject* burst = particleBuyComputer.get())
+        gameObject().scene().Instantiate(*burst, computer.transform.position() + Vec3(0, 1.5f, 0), kIdentity);
+    return &computer;
 }
 
 void GameManager::OfferNextComputerPad(int index) {

@@ -94,6 +94,8 @@ public:
     void BuyCashier(int price);
     void BuyHelper(int price);
     void BuyAssistanceSpeed(int price);
+    // A bought computer at place `index`, under the computers' parent.
+    GameObject* PlaceComputer(int index, bool popIn);
     void MiniStaffButtonClick();
     void MiniUpgradeButtonClick();
     void CloseUpgradePanel();
@@ -124,7 +126,6 @@ private:
     void ShowScore();
     void RestoreHelpers();
     void RestoreComputers();
-    void PlaceBoughtComputer(int index);
     void OfferNextComputerPad(int index);
     void OfferLandPadOrNextComputerPad(int index);
     void RestoreLand();

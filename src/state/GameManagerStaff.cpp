@@ -24,15 +24,11 @@ constexpr int kSecondSpeedPrice = 800;
 constexpr int kThirdSpeedPrice = 1000;
 constexpr int kMostHelpers = 3;
 
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
-
 }  // namespace
 
 void GameManager::BuyCashier(int price) {
     if (Money::Of(*this).Score() < price) return;
-    Play(upgradeAudioSource);
+    scene::Play(upgradeAudioSource);
     Money::Of(*this).Spend(*this, price, MoneyReason::Purchase("Cashier"));
     Prefs::SetInt(keys::AutoCashier, 1);
     scene::Show(cahierObject.get());
@@ -42,7 +38,7 @@ void GameManager::BuyCashier(int price) {
 
 void GameManager::BuyHelper(int price) {
     if (Money::Of(*this).Score() < price) return;
-    Play(upgradeAudioSource);
+    scene::Play(upgradeAudioSource);
     if (Prefs::GetInt(keys::AutoHelper) == 0) Prefs::SetInt(keys::AutoHelper, 1);
     // The first helper unlocks the speed card; at levels 2 and 3 it is
     // already open for sale.
@@ -59,7 +55,7 @@ void GameManager::BuyAssistanceSpeed(int price) {
     const int level = Prefs::GetInt(keys::HelperSpeed);
     const int cost = level == 3 ? kThirdSpeedPrice : level == 2 ? kSecondSpeedPrice : price;
     if (Money::Of(*this).Score() < cost) return;
-    Play(upgradeAudioSource);
+    scene::Play(upgradeAudioSource);
     // A stored level of 1 is never bought, only restored: buying from it
     // moves to level 2 and leaves the card as it is.
     if (level == 0) ShowSpeedLevel(2);

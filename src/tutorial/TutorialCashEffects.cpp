@@ -23,10 +23,6 @@ namespace lc {
 
 namespace {
 
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
-
 // The piece is knocked away from the player: the push comes from the unit
 // step towards the player, taken as a point near the world's origin.
 Vec3 KnockCentre(const Vec3& player, const Vec3& piece) {
@@ -52,13 +48,13 @@ Routine Tutorial::CollectingEffect(Ref<GameObject> other) {
     GameObject* piece = other.get();
     if (!piece) co_return;
     const GameManager* gm = GameManager::instance;
-    if (gm) Play(gm->coinCollectAudioSource);
+    if (gm) scene::Play(gm->coinCollectAudioSource);
     if (auto* body = piece->GetComponent<Rigidbody>()) {
         body->freezePositionX = body->freezePositionY = body->freezePositionZ = true;
         body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
     }
     Tween::Move(piece->transform, transform().position(), 0.5f);
-    if (gm) Play(gm->CoinMoveTo2DAudioSource);
+    if (gm) scene::Play(gm->CoinMoveTo2DAudioSource);
     Ref<Tutorial> self(this);
     Tween::Scale(piece->transform, 0.0f, 0.4f).OnComplete([self, other] {
         if (self && other) self->TurnIntoScreenCoin(*other);

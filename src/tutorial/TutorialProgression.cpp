@@ -29,10 +29,6 @@ constexpr const char* kGroundMoneyTag = "GroundMoney";
 
 bool StageRuns() { return Prefs::GetInt(keys::Tutorial) == 0; }
 
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
-
 }  // namespace
 
 void Tutorial::Update() {
@@ -73,7 +69,7 @@ void Tutorial::CompletePurchase() {
     buyPC = false;
     moneyStart = false;
     const GameManager* gm = GameManager::instance;
-    if (gm) Play(gm->buyComputerAudioSource);
+    if (gm) scene::Play(gm->buyComputerAudioSource);
     computerBuyPrice = 0;
     Prefs::SetInt(keys::TutorialComputerBuyPrice, 0);
 
@@ -119,7 +115,7 @@ void Tutorial::OnTriggerExit(Collider& other) {
 // afresh, so a purchase broken off goes on from where it stopped.
 void Tutorial::StandOnTutorialPad(GameObject& pad) {
     if (isEnterForBuyPC || Prefs::GetInt(keys::Score) < 1) return;
-    if (const GameManager* gm = GameManager::instance) Play(gm->BuyPositionAudioSource);
+    if (const GameManager* gm = GameManager::instance) scene::Play(gm->BuyPositionAudioSource);
     const int saved = Prefs::GetInt(keys::TutorialComputerBuyPrice);
     if (saved != 0) {
         computerBuyPrice = saved;
