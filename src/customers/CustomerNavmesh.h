@@ -125,6 +125,8 @@ private:
     // Its play time has ended with every pay slot claimed: it claims the
     // first one that frees.
     bool needsPaySlot_ = false;
+    // The player stands frozen for its play start until the fill ends.
+    bool holdsPlayer_ = false;
     Ref<GameObject> cashBundle_;
     bool bundleFound_ = false;
 
@@ -140,6 +142,8 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    // A customer gone in the middle of the player's start gives the player back.
+    void OnDestroy() override;
 
     // Its arrival at the current destination, once per destination.
     void changeAnim();
@@ -189,6 +193,7 @@ private:
     void PlayerStartTimer();
     void PlayerSettled();
     void FillEnded();
+    void ReleasePlayer();
     Routine StopTimer();
     void MakeBodiless();
     void RestoreBody();

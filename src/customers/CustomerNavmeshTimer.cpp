@@ -52,6 +52,7 @@ void CustomerNavmesh::PlayerStartTimer() {
     isPlayer = true;
     PlayerCharacter* player = PlayerCharacter::current;
     PlayerFreezes::Of(*this).Hold(FreezeHolder::PlayStart(*this));
+    holdsPlayer_ = true;
     if (player) player->SetMovementVector();
     Haptic::Pulse(kStartPulseMs);
     if (GameManager* game = GameManager::instance)
@@ -131,7 +132,7 @@ void CustomerNavmesh::OnClickStartTimer() {
 void CustomerNavmesh::FillEnded() {
     if (!isPlayer)
         if (PlayStartHelper* helper = myHelper.get()) helper->PlayStartDone();
-    PlayerFreezes::Of(*this).Release(FreezeHolder::PlayStart(*this));
+    ReleasePlayer();
     StartTimer = true;
     scene::Hide(Child(kTimerDisplay, "timer display"));
     if (Computer* pc = comp.get()) scene::Show(pc->Screen.get());
@@ -156,6 +157,14 @@ Routine CustomerNavmesh::StopTimer() {
     BlendChange(0.0f, 1.0f);
     HandSeatToWaitingCustomer();
 }
+
+void CustomerNavmesh::ReleasePlayer() {
+    if (!holdsPlayer_) return;
+    holdsPlayer_ = false;
+    PlayerFreezes::Of(*this).Release(FreezeHolder::PlayStart(*this));
+}
+
+void CustomerNavmesh::OnDestroy() { ReleasePlayer(); }
 
 void CustomerNavmesh::SetMarkerColour(const Color& colour) {
     if (auto* marker = scene::Part<SpriteRenderer>(Child(kStatusMarker, "status marker"), "SpriteRenderer (marker)"))

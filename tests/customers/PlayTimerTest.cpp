@@ -48,6 +48,20 @@ Image& Fill(const CustomerNavmesh& c) {
 
 }  // namespace
 
+// The freeze of a start belongs to its customer: a customer gone before its
+// fill ends lets the player go with it.
+TEST(PlayTimer, ACustomerGoneDuringThePlayersStartLetsThePlayerGo) {
+    CustomerCafe cafe(Served());
+    Ref<CustomerNavmesh> c = Seated(cafe);
+    PlayerBeside(*c);
+    ASSERT_TRUE(cafe.RunUntil([&] { return c->isPlayerDetectForTimer; }, 0.1));
+    ASSERT_TRUE(Controller_Player::instance->isMovement);
+    cafe.world.RunFor(1.0);
+    c->gameObject().scene().Destroy(c->gameObject());
+    cafe.world.RunFrames(1);
+    EXPECT_FALSE(Controller_Player::instance->isMovement);
+}
+
 TEST(PlayTimer, ThePlayersTouchHoldsThePlayerForTwoAndAHalfSecondsThenThePlayRuns) {
     CustomerCafe cafe(Served());
     Ref<CustomerNavmesh> c = Seated(cafe);
