@@ -205,7 +205,7 @@ private:
     void HandSeatToWaitingCustomer();
     void SendCashToPile();
     void HandCashToCounter(const GameManager& game, GameObject& bundle);
-    void StackCashOnPile(GameManager& game, GameObject& bundle, GameObject& pile, int worth);
+    void StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth);
     void WalkOutPayment();
 
     // Leaving through the exit volume.

@@ -117,12 +117,10 @@ bool CustomerNavmesh::ServeAtDesk(DeskServer server) {
     }
     const int worth = pcTimer * kPayPerPlaySecond;
     GameObject* pile = game->cashJathhoParent.get();
-    if (!bundle || !pile || pile->childCount() == 0) {
-        if (!pile) scene::ReportMissingPart(game->gameObject(), "cashJathhoParent (cash pile)");
-        GetOut();
-        return true;
-    }
-    StackCashOnPile(*game, *bundle, *pile, worth);
+    if (!pile || pile->childCount() == 0)
+        scene::ReportMissingPart(game->gameObject(), "cashJathhoParent (cash pile) with its places");
+    else
+        StackCashOnPile(*game, bundle, *pile, worth);
     GetOut();
     return true;
 }
@@ -144,11 +142,9 @@ void CustomerNavmesh::HandCashToCounter(const GameManager& game, GameObject& bun
 
 // The worth joins the pile at once, on its first empty place (the last
 // place grows in worth once the pile is full), so two bundles served
-// together take two places; the bundle flies onto its place.
-void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject& bundle, GameObject& pile, int worth) {
-    const PlayerCharacter* player = PlayerCharacter::current;
-    bundle.SetParent(player ? player->CashInFlightParent() : nullptr, true);
-    Tween::Scale(bundle.transform, Vec3(kBundleInFlightScale), 0.1f);
+// together take two places; the bundle, if the customer carries one, flies
+// onto its place.
+void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth) {
     const std::size_t places = pile.childCount();
     std::size_t target = places - 1;
     for (std::size_t i = 0; i < places; ++i) {
@@ -162,9 +158,13 @@ void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject& bundle, Gam
     game.scoreCounter += worth;
     GameEvents::Of(*this).Payment(worth, 0);
     scene::Show(&place);
-    Tween::Rotate(bundle.transform, place.transform.rotation(), kFlightSeconds);
-    Ref<GameObject> flying(&bundle);
-    Tween::Jump(bundle.transform, place.transform.position(), kFlightArc, 1, kFlightSeconds).OnComplete([flying] {
+    if (!bundle) return;
+    const PlayerCharacter* player = PlayerCharacter::current;
+    bundle->SetParent(player ? player->CashInFlightParent() : nullptr, true);
+    Tween::Scale(bundle->transform, Vec3(kBundleInFlightScale), 0.1f);
+    Tween::Rotate(bundle->transform, place.transform.rotation(), kFlightSeconds);
+    Ref<GameObject> flying(bundle);
+    Tween::Jump(bundle->transform, place.transform.position(), kFlightArc, 1, kFlightSeconds).OnComplete([flying] {
         if (GameObject* b = flying.get()) b->scene().Destroy(*b);
     });
 }

@@ -62,7 +62,7 @@ TEST(Money, EveryMoveSavesShowsAndTellsWhatItDidAndStopsAtTheLimits) {
     }
 }
 
-// The issue a player met: a save edited by hand to just below the limit,
+// What a player met: a save edited by hand to just below the limit,
 // then a customer pays at the desk. The score stays at the top instead of
 // turning into a debt.
 TEST(Money, ACustomerPayingOnAScoreNearTheLimitLeavesItAtTheLimit) {
