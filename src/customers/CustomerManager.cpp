@@ -122,7 +122,7 @@ void CustomerManager::CashierServesEveryoneWaiting() {
     if (!game) return;
     for (int k = 0; k < scene::Count(game->cashCollectCustomers); ++k)
         if (GameObject* waiting = scene::At(game->cashCollectCustomers, k))
-            if (auto* customer = waiting->GetComponent<CustomerNavmesh>()) customer->ServeAtDesk(DeskServer::Cashier);
+            if (auto* customer = waiting->GetComponent<CustomerNavmesh>()) customer->ServeAtDesk(DeskServer::CashierJustBought);
 }
 
 }  // namespace lc

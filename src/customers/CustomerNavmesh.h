@@ -28,9 +28,11 @@ enum class DeskServer {
     // The bundle flies to the desk's money point and on to the counter as a
     // coin; the customer pays as it walks out.
     Player,
-    // The bundle flies onto the cash pile, whose worth waits there for the
-    // player to collect.
+    // The automatic cashier, at its own pace: the bundle flies onto the cash
+    // pile, whose worth waits there for the player to collect.
     Cashier,
+    // The cashier just bought, taking everyone waiting at once.
+    CashierJustBought,
 };
 
 class CustomerNavmesh : public Component {
@@ -205,7 +207,8 @@ private:
     void HandSeatToWaitingCustomer();
     void SendCashToPile();
     void HandCashToCounter(const GameManager& game, GameObject& bundle);
-    void StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth);
+    void StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth, bool atOnce);
+    static void PayIntoPile(GameManager& game, int place, int worth);
     void WalkOutPayment();
 
     // Leaving through the exit volume.

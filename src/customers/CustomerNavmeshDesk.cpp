@@ -117,11 +117,12 @@ bool CustomerNavmesh::ServeAtDesk(DeskServer server) {
     }
     const int worth = pcTimer * kPayPerPlaySecond;
     GameObject* pile = game->cashJathhoParent.get();
-    if (!pile || pile->childCount() == 0)
+    if (!pile || pile->childCount() == 0) {
         scene::ReportMissingPart(game->gameObject(), "cashJathhoParent (cash pile) with its places");
-    else
-        StackCashOnPile(*game, bundle, *pile, worth);
-    GetOut();
+        GetOut();
+        return true;
+    }
+    StackCashOnPile(*game, bundle, *pile, worth, server == DeskServer::CashierJustBought || !bundle);
     return true;
 }
 
@@ -140,11 +141,13 @@ void CustomerNavmesh::HandCashToCounter(const GameManager& game, GameObject& bun
     });
 }
 
-// The worth joins the pile at once, on its first empty place (the last
-// place grows in worth once the pile is full), so two bundles served
-// together take two places; the bundle, if the customer carries one, flies
-// onto its place.
-void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth) {
+// The bundle flies onto the first empty place of the pile (the last place
+// grows in worth once the pile is full). At its own pace the cashier puts
+// the worth there as the bundle lands and the customer waits for it; a
+// cashier just bought, serving everyone at once, puts each worth there at
+// once, so every bundle takes a place of its own. A worth reaches the pile
+// whatever becomes of the customer meanwhile.
+void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth, bool atOnce) {
     const std::size_t places = pile.childCount();
     std::size_t target = places - 1;
     for (std::size_t i = 0; i < places; ++i) {
@@ -154,19 +157,38 @@ void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject* bundle, Gam
             break;
         }
     }
-    GameObject& place = *pile.GetChild(target);
-    game.scoreCounter += worth;
-    GameEvents::Of(*this).Payment(worth, 0);
-    scene::Show(&place);
+    const int k = static_cast<int>(target);
+    if (atOnce) {
+        PayIntoPile(game, k, worth);
+        GetOut();
+    }
     if (!bundle) return;
     const PlayerCharacter* player = PlayerCharacter::current;
     bundle->SetParent(player ? player->CashInFlightParent() : nullptr, true);
     Tween::Scale(bundle->transform, Vec3(kBundleInFlightScale), 0.1f);
+    const GameObject& place = *pile.GetChild(target);
     Tween::Rotate(bundle->transform, place.transform.rotation(), kFlightSeconds);
     Ref<GameObject> flying(bundle);
-    Tween::Jump(bundle->transform, place.transform.position(), kFlightArc, 1, kFlightSeconds).OnComplete([flying] {
+    Tween landing = Tween::Jump(bundle->transform, place.transform.position(), kFlightArc, 1, kFlightSeconds);
+    if (atOnce) {
+        landing.OnComplete([flying] {
+            if (GameObject* b = flying.get()) b->scene().Destroy(*b);
+        });
+        return;
+    }
+    Ref<CustomerNavmesh> self(this);
+    landing.OnComplete([self, flying, k, worth] {
+        if (GameManager* manager = GameManager::instance) PayIntoPile(*manager, k, worth);
         if (GameObject* b = flying.get()) b->scene().Destroy(*b);
+        if (self) self->GetOut();
     });
+}
+
+void CustomerNavmesh::PayIntoPile(GameManager& game, int place, int worth) {
+    game.scoreCounter += worth;
+    GameEvents::Of(game).Payment(worth, 0);
+    if (GameObject* pile = game.cashJathhoParent.get())
+        scene::Show(scene::ChildAt(pile, static_cast<std::size_t>(place), "cash pile place"));
 }
 
 void CustomerNavmesh::GetOut() {
