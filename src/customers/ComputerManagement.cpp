@@ -2,6 +2,8 @@
 
 #include "platform/sceneio/Registry.h"
 
+#include <algorithm>
+
 #include "customers/Computer.h"
 #include "platform/scene/GameObject.h"
 
@@ -40,6 +42,29 @@ void ComputerManagement::SystemAvailability() {
 void ComputerManagement::ReservePC() {
     SetPcID();
     SystemAvailability();
+}
+
+bool ComputerManagement::AnySeatFree() const {
+    return std::find(ReservedComputer.begin(), ReservedComputer.end(), false) != ReservedComputer.end();
+}
+
+int ComputerManagement::ClaimLowestFreeSeat() {
+    for (std::size_t i = 0; i < ReservedComputer.size(); ++i) {
+        if (ReservedComputer[i]) continue;
+        ReservedComputer[i] = true;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ComputerManagement::HandOver(int seat) {
+    if (seat >= 0 && static_cast<std::size_t>(seat) < ReservedComputer.size())
+        ReservedComputer[static_cast<std::size_t>(seat)] = true;
+}
+
+void ComputerManagement::ReleaseSeat(int seat) {
+    if (seat >= 0 && static_cast<std::size_t>(seat) < ReservedComputer.size())
+        ReservedComputer[static_cast<std::size_t>(seat)] = false;
 }
 
 }  // namespace lc

@@ -5,7 +5,7 @@
 
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 
@@ -31,6 +31,16 @@ public:
     // One flag per computer; existing reservations keep their index.
     void SystemAvailability();
     void ReservePC();
+
+    // The seats: only these write ReservedComputer. A seat has one holder
+    // from its claim to its release.
+    bool AnySeatFree() const;
+    // The lowest free seat, now claimed; -1 when every seat is taken.
+    int ClaimLowestFreeSeat();
+    // Seat i goes to a customer straight from its last holder or from its
+    // purchase, so no newcomer can take it in between.
+    void HandOver(int seat);
+    void ReleaseSeat(int seat);
 };
 
 }  // namespace lc

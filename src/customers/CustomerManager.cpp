@@ -1,12 +1,14 @@
 #include "customers/CustomerManager.h"
 
 #include "customers/CashCollectFromCustomer.h"
+#include "customers/CustomerNavmesh.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/RandomService.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/sceneio/Registry.h"
+#include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
@@ -33,7 +35,10 @@ CustomerManager::~CustomerManager() {
 
 // Set as soon as the manager exists, so that every customer and the player
 // find it from their own first frame on.
-void CustomerManager::Awake() { instance = this; }
+void CustomerManager::Awake() {
+    instance = this;
+    current = this;
+}
 
 void CustomerManager::Start() { StartGenerate(); }
 
@@ -70,12 +75,12 @@ void CustomerManager::LetCustomerIn() {
         scene::ReportMissingPart(gameObject(), customers.empty() ? "customer templates" : "startCustomerPos");
         return;
     }
-    ++CustomerQueForCash;
+    CountUnpaid();
     const int pick = Random::Range(0, static_cast<int>(customers.size()));
     const GameObject* original = customers[static_cast<std::size_t>(pick)].get();
     if (!original) {
         scene::ReportMissingPart(gameObject(), "customer template");
-        --CustomerQueForCash;
+        CountPaid();
         return;
     }
     GameObject& customer = gameObject().scene().Instantiate(*original, entrance->transform.position(),
@@ -85,6 +90,39 @@ void CustomerManager::LetCustomerIn() {
 
 CashCollectFromCustomer* CustomerManager::PaySlot(int j) const {
     return scene::Part<CashCollectFromCustomer>(scene::At(cashCollectPositions, j), "CashCollectFromCustomer");
+}
+
+int CustomerManager::ClaimPaySlot(GameObject& customer) {
+    GameManager* game = GameManager::instance;
+    const int slots = scene::Count(cashCollectPositions);
+    for (int j = 0; j < slots; ++j) {
+        CashCollectFromCustomer* slot = PaySlot(j);
+        if (!slot || slot->isPositionOccupied) continue;
+        if (game && static_cast<std::size_t>(j) < game->cashCollectCustomers.size())
+            game->cashCollectCustomers[static_cast<std::size_t>(j)] = &customer;
+        slot->isPositionOccupied = true;
+        return j;
+    }
+    return -1;
+}
+
+void CustomerManager::FreePaySlot(int j, const GameObject& customer) {
+    if (CashCollectFromCustomer* slot = PaySlot(j)) slot->isPositionOccupied = false;
+    if (GameManager* game = GameManager::instance; game && OnPaySlot(j, customer))
+        game->cashCollectCustomers[static_cast<std::size_t>(j)] = nullptr;
+}
+
+bool CustomerManager::OnPaySlot(int j, const GameObject& customer) const {
+    const GameManager* game = GameManager::instance;
+    return game && scene::At(game->cashCollectCustomers, j) == &customer;
+}
+
+void CustomerManager::CashierServesEveryoneWaiting() {
+    GameManager* game = GameManager::instance;
+    if (!game) return;
+    for (int k = 0; k < scene::Count(game->cashCollectCustomers); ++k)
+        if (GameObject* waiting = scene::At(game->cashCollectCustomers, k))
+            if (auto* customer = waiting->GetComponent<CustomerNavmesh>()) customer->ServeAtDesk(DeskServer::CashierJustBought);
 }
 
 }  // namespace lc

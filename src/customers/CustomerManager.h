@@ -11,7 +11,7 @@
 
 #include "platform/loop/InstanceSlot.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Component.h"
+#include "state/CustomerArrivals.h"
 
 namespace lc {
 
@@ -20,7 +20,7 @@ class Fields;
 class CustomerNavmesh;
 class CashCollectFromCustomer;
 
-class CustomerManager : public Component {
+class CustomerManager : public CustomerArrivals {
 public:
     static InstanceSlot<CustomerManager> instance;
     static void Describe(Fields<CustomerManager>& f);
@@ -46,13 +46,27 @@ public:
     // The arrival chain: a wait of 1 to 3 whole seconds, one attempt, and
     // again, for as long as the manager exists.
     Routine GenerateCustomerRandom();
-    // One attempt to let a customer in.
-    void GenerateCustomer();
+    void GenerateCustomer() override;
     // One more arrival chain beside the one started with the cafe.
     void StartGenerate();
 
     // Pay slot j's claim flag; nullptr (logged) when the scene lacks it.
     CashCollectFromCustomer* PaySlot(int j) const;
+
+    // The pay slots, who stands on each (GameManager.cashCollectCustomers)
+    // and the unpaid count are written here only.
+    // A customer let in counts as unpaid until its cash is taken or it leaves.
+    void CountUnpaid() { ++CustomerQueForCash; }
+    void CountPaid() { --CustomerQueForCash; }
+    // The lowest free pay slot, claimed for `customer`; -1 with every slot claimed.
+    int ClaimPaySlot(GameObject& customer);
+    // Slot j is free again, and forgets `customer` unless a new claimant
+    // holds it already.
+    void FreePaySlot(int j, const GameObject& customer);
+    // Whether `customer` is the one the desk has on slot j.
+    bool OnPaySlot(int j, const GameObject& customer) const;
+
+    void CashierServesEveryoneWaiting() override;
 
 private:
     bool MayLetSomeoneIn() const;

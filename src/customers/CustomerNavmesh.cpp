@@ -128,15 +128,11 @@ void CustomerNavmesh::GiveBackWhatItHolds() {
     if (!arrivals) return;
     if (holdsCount_) {
         holdsCount_ = false;
-        --arrivals->CustomerQueForCash;
+        arrivals->CountPaid();
     }
     if (holdsPaySlot_) {
         holdsPaySlot_ = false;
-        if (CashCollectFromCustomer* slot = arrivals->PaySlot(CashWaitingId)) slot->isPositionOccupied = false;
-        if (GameManager* game = GameManager::instance) {
-            if (GameObject* held = scene::At(game->cashCollectCustomers, CashWaitingId); held == &gameObject())
-                game->cashCollectCustomers[static_cast<std::size_t>(CashWaitingId)] = nullptr;
-        }
+        arrivals->FreePaySlot(CashWaitingId, gameObject());
     }
     needsPaySlot_ = false;
     if (arrivals->WaitingCustomer == this) arrivals->WaitingCustomer = nullptr;

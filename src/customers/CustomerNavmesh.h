@@ -19,7 +19,21 @@ class NavMeshAgent;
 class Computer;
 class ComputerManagement;
 class CustomerManager;
-class Helper;
+class PlayStartHelper;
+
+class GameManager;
+
+// Who takes a customer's cash at the desk.
+enum class DeskServer {
+    // The bundle flies to the desk's money point and on to the counter as a
+    // coin; the customer pays as it walks out.
+    Player,
+    // The automatic cashier, at its own pace: the bundle flies onto the cash
+    // pile, whose worth waits there for the player to collect.
+    Cashier,
+    // The cashier just bought, taking everyone waiting at once.
+    CashierJustBought,
+};
 
 class CustomerNavmesh : public Component {
 public:
@@ -96,7 +110,7 @@ public:
     // A helper is on the way to start its play time: that helper and its
     // number.
     bool isHelperAssign = false;
-    Ref<Helper> myHelper;
+    Ref<PlayStartHelper> myHelper;
     int helperID = 0;
 
 private:
@@ -113,6 +127,10 @@ private:
     // Its play time has ended with every pay slot claimed: it claims the
     // first one that frees.
     bool needsPaySlot_ = false;
+    // The player stands frozen for its play start until the fill ends.
+    bool holdsPlayer_ = false;
+    Ref<GameObject> cashBundle_;
+    bool bundleFound_ = false;
 
 public:
     CustomerNavmesh() = default;
@@ -126,6 +144,8 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    // A customer gone in the middle of the player's start gives the player back.
+    void OnDestroy() override;
 
     // Its arrival at the current destination, once per destination.
     void changeAnim();
@@ -135,12 +155,20 @@ public:
     // there is no automatic cashier.
     void GetOut();
 
+    // A helper is sent to start its play time.
+    void HelperOnTheWay(PlayStartHelper& helper, int id);
     // A helper that reached it starts its play time.
     void HelperStartTimer();
     // The timer display fills; then the play time runs.
     void OnClickStartTimer();
     // The automatic cashier takes its cash at the desk.
     Routine AutoCashier();
+    // Its cash is taken at the desk by `server`, once: false when the desk
+    // no longer has it on its pay slot (served already, or gone).
+    bool ServeAtDesk(DeskServer server);
+    // The bundle it carries, found when first asked, so it is still found
+    // once it has left the customer's children.
+    GameObject* CashBundle();
 
     // The arrival test of its agent at the destination.
     bool HasArrived() const;
@@ -167,6 +195,7 @@ private:
     void PlayerStartTimer();
     void PlayerSettled();
     void FillEnded();
+    void ReleasePlayer();
     Routine StopTimer();
     void MakeBodiless();
     void RestoreBody();
@@ -177,7 +206,9 @@ private:
     void ReleaseSeat();
     void HandSeatToWaitingCustomer();
     void SendCashToPile();
-    void PayIntoPile(int place, const Ref<GameObject>& bundle);
+    void HandCashToCounter(const GameManager& game, GameObject& bundle);
+    void StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth, bool atOnce);
+    static void PayIntoPile(GameManager& game, int place, int worth);
     void WalkOutPayment();
 
     // Leaving through the exit volume.

@@ -11,9 +11,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
-#include "player/Controller_Player.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/Money.h"
+#include "state/PlayerCharacter.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -39,23 +40,17 @@ constexpr int kFastPayScore = 500;
 // slot frees, rather than standing there for good.
 void CustomerNavmesh::ClaimPaySlot() {
     CustomerManager* arrivals = custm.get();
-    GameManager* game = GameManager::instance;
-    if (!arrivals || !game) return;
-    const int slots = scene::Count(arrivals->cashCollectPositions);
-    for (int j = 0; j < slots; ++j) {
-        CashCollectFromCustomer* slot = arrivals->PaySlot(j);
-        if (!slot || slot->isPositionOccupied) continue;
-        NeedAnimChange = false;
-        if (static_cast<std::size_t>(j) < game->cashCollectCustomers.size())
-            game->cashCollectCustomers[static_cast<std::size_t>(j)] = &gameObject();
-        CashWaitingId = j;
-        slot->isPositionOccupied = true;
-        computerTransform = arrivals->cashCollectPositions[static_cast<std::size_t>(j)];
-        holdsPaySlot_ = true;
-        needsPaySlot_ = false;
+    if (!arrivals || !GameManager::instance) return;
+    const int j = arrivals->ClaimPaySlot(gameObject());
+    if (j < 0) {
+        needsPaySlot_ = true;
         return;
     }
-    needsPaySlot_ = true;
+    NeedAnimChange = false;
+    CashWaitingId = j;
+    computerTransform = arrivals->cashCollectPositions[static_cast<std::size_t>(j)];
+    holdsPaySlot_ = true;
+    needsPaySlot_ = false;
 }
 
 void CustomerNavmesh::DeskArrival() {
@@ -91,55 +86,110 @@ void CustomerNavmesh::SendCashToPile() { StartRoutine(AutoCashier()); }
 
 Routine CustomerNavmesh::AutoCashier() {
     co_await Wait(kCashierPause);
-    CustomerManager* arrivals = custm.get();
-    if (arrivals) --arrivals->CustomerQueForCash;
-    holdsCount_ = false;
-    if (CashCollectFromCustomer* slot = arrivals ? arrivals->PaySlot(CashWaitingId) : nullptr)
-        slot->isPositionOccupied = false;
-    holdsPaySlot_ = false;
+    ServeAtDesk(DeskServer::Cashier);
+}
 
-    GameObject* bundle = Child(kCashBundle, "cash bundle");
-    GameManager* game = GameManager::instance;
-    GameObject* pile = game ? game->cashJathhoParent.get() : nullptr;
-    if (!bundle || !pile || pile->childCount() == 0) {
-        if (!pile && game) scene::ReportMissingPart(game->gameObject(), "cashJathhoParent (cash pile)");
-        co_return;
+GameObject* CustomerNavmesh::CashBundle() {
+    if (!bundleFound_) {
+        bundleFound_ = true;
+        cashBundle_ = Child(kCashBundle, "cash bundle");
     }
-    Controller_Player* player = Controller_Player::instance;
-    bundle->SetParent(player ? player->shop.get() : nullptr, true);
-    Tween::Scale(bundle->transform, Vec3(kBundleInFlightScale), 0.1f);
+    return cashBundle_.get();
+}
 
-    const std::size_t places = pile->childCount();
+// Whoever serves, the customer checks out in the same step its bundle leaves
+// it: its slot frees and it no longer counts as unpaid. The slot's record
+// must still name this customer, so a customer is served once, whoever
+// comes first.
+bool CustomerNavmesh::ServeAtDesk(DeskServer server) {
+    CustomerManager* arrivals = custm ? custm.get() : CustomerManager::instance.get();
+    GameManager* game = GameManager::instance;
+    if (!arrivals || !game || !arrivals->OnPaySlot(CashWaitingId, gameObject())) return false;
+    arrivals->CountPaid();
+    arrivals->FreePaySlot(CashWaitingId, gameObject());
+    holdsCount_ = false;
+    holdsPaySlot_ = false;
+    GameObject* bundle = CashBundle();
+    if (server == DeskServer::Player) {
+        scene::Play(game->coinCollectAudioSource);
+        if (bundle) HandCashToCounter(*game, *bundle);
+        GetOut();
+        return true;
+    }
+    const int worth = pcTimer * kPayPerPlaySecond;
+    GameObject* pile = game->cashJathhoParent.get();
+    if (!pile || pile->childCount() == 0) {
+        scene::ReportMissingPart(game->gameObject(), "cashJathhoParent (cash pile) with its places");
+        GetOut();
+        return true;
+    }
+    StackCashOnPile(*game, bundle, *pile, worth, server == DeskServer::CashierJustBought || !bundle);
+    return true;
+}
+
+// The bundle jumps to the desk's money point and becomes a coin flying to
+// the counter; the customer pays as it walks out.
+void CustomerNavmesh::HandCashToCounter(const GameManager& game, GameObject& bundle) {
+    const PlayerCharacter* player = PlayerCharacter::current;
+    bundle.SetParent(player ? player->CashInFlightParent() : nullptr);
+    Tween::Scale(bundle.transform, kBundleInFlightScale, 0.1f);
+    const GameObject* point = game.moneyCollectPosition.get();
+    const Vec3 to = point ? point->transform.position() : bundle.transform.position();
+    Ref<GameObject> flying(&bundle);
+    Tween::Jump(bundle.transform, to, kFlightArc, 1, kFlightSeconds).OnComplete([flying] {
+        if (GameObject* b = flying.get()) b->scene().Destroy(*b);
+        if (GameManager* manager = GameManager::instance) manager->CoinDestinationPlay();
+    });
+}
+
+// The bundle flies onto the first empty place of the pile (the last place
+// grows in worth once the pile is full). At its own pace the cashier puts
+// the worth there as the bundle lands and the customer waits for it; a
+// cashier just bought, serving everyone at once, puts each worth there at
+// once, so every bundle takes a place of its own. A worth reaches the pile
+// whatever becomes of the customer meanwhile.
+void CustomerNavmesh::StackCashOnPile(GameManager& game, GameObject* bundle, GameObject& pile, int worth, bool atOnce) {
+    const std::size_t places = pile.childCount();
     std::size_t target = places - 1;
     for (std::size_t i = 0; i < places; ++i) {
-        if (!pile->GetChild(i)->activeSelf()) {
-            if (AudioSource* sound = game->coinCollectAudioSource.get()) sound->Play();
+        if (!pile.GetChild(i)->activeSelf()) {
+            scene::Play(game.coinCollectAudioSource);
             target = i;
             break;
         }
     }
-    const GameObject& place = *pile->GetChild(target);
-    Tween::Rotate(bundle->transform, place.transform.rotation(), kFlightSeconds);
-    Ref<CustomerNavmesh> self(this);
-    Ref<GameObject> flying(bundle);
     const int k = static_cast<int>(target);
-    Tween::Jump(bundle->transform, place.transform.position(), kFlightArc, 1, kFlightSeconds)
-        .OnComplete([self, flying, k] {
-            if (self) self->PayIntoPile(k, flying);
+    if (atOnce) {
+        PayIntoPile(game, k, worth);
+        GetOut();
+    }
+    if (!bundle) return;
+    const PlayerCharacter* player = PlayerCharacter::current;
+    bundle->SetParent(player ? player->CashInFlightParent() : nullptr, true);
+    Tween::Scale(bundle->transform, Vec3(kBundleInFlightScale), 0.1f);
+    const GameObject& place = *pile.GetChild(target);
+    Tween::Rotate(bundle->transform, place.transform.rotation(), kFlightSeconds);
+    Ref<GameObject> flying(bundle);
+    Tween landing = Tween::Jump(bundle->transform, place.transform.position(), kFlightArc, 1, kFlightSeconds);
+    if (atOnce) {
+        landing.OnComplete([flying] {
+            if (GameObject* b = flying.get()) b->scene().Destroy(*b);
         });
+        return;
+    }
+    Ref<CustomerNavmesh> self(this);
+    landing.OnComplete([self, flying, k, worth] {
+        if (GameManager* manager = GameManager::instance) PayIntoPile(*manager, k, worth);
+        if (GameObject* b = flying.get()) b->scene().Destroy(*b);
+        if (self) self->GetOut();
+    });
 }
 
-void CustomerNavmesh::PayIntoPile(int place, const Ref<GameObject>& bundle) {
-    GameManager* game = GameManager::instance;
-    if (!game) return;
-    game->scoreCounter += pcTimer * kPayPerPlaySecond;
-    GameEvents::Of(*this).Payment(pcTimer * kPayPerPlaySecond, 0);
-    if (GameObject* pile = game->cashJathhoParent.get())
-        scene::Show(pile->GetChild(static_cast<std::size_t>(place)));
-    if (GameObject* b = bundle.get()) b->scene().Destroy(*b);
-    GetOut();
-    if (static_cast<std::size_t>(CashWaitingId) < game->cashCollectCustomers.size())
-        game->cashCollectCustomers[static_cast<std::size_t>(CashWaitingId)] = nullptr;
+void CustomerNavmesh::PayIntoPile(GameManager& game, int place, int worth) {
+    game.scoreCounter += worth;
+    GameEvents::Of(game).Payment(worth, 0);
+    if (GameObject* pile = game.cashJathhoParent.get())
+        scene::Show(scene::ChildAt(pile, static_cast<std::size_t>(place), "cash pile place"));
 }
 
 void CustomerNavmesh::GetOut() {
@@ -160,16 +210,9 @@ void CustomerNavmesh::GetOut() {
 // score has passed 500 every customer pays for the seconds it played.
 void CustomerNavmesh::WalkOutPayment() {
     if (Prefs::GetInt(keys::AutoCashier) != 0) return;
-    int score = Prefs::GetInt(keys::Score);
-    const int before = score;
-    if (Prefs::GetInt(keys::ReachCoinFast) != 0 || score >= kFastPayScore)
-        score += pcTimer * kPayPerPlaySecond;
-    else
-        score += kBeginnerPayment;
-    Prefs::SetInt(keys::Score, score);
-    GameEvents::Of(*this).Payment(score - before, score - before);
-    if (GameManager* game = GameManager::instance)
-        if (TextLabel* label = game->score.get()) label->SetText(score);
+    Money& money = Money::Of(*this);
+    const bool fast = Prefs::GetInt(keys::ReachCoinFast) != 0 || money.Score() >= kFastPayScore;
+    money.Earn(*this, fast ? pcTimer * kPayPerPlaySecond : kBeginnerPayment, MoneyReason::Payment());
 }
 
 }  // namespace lc

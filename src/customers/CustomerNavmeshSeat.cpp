@@ -52,30 +52,25 @@ bool CustomerNavmesh::DecideToStay() {
         gameObject().scene().Destroy(gameObject());
         return false;
     }
-    bool seatFree = false;
-    for (bool reserved : seats->ReservedComputer) seatFree = seatFree || !reserved;
-    if (seatFree || !arrivals->WaitingCustomer) {
+    if (seats->AnySeatFree() || !arrivals->WaitingCustomer) {
         DontDestroy = true;
         holdsCount_ = true;
         return true;
     }
-    --arrivals->CustomerQueForCash;
+    arrivals->CountPaid();
     gameObject().scene().Destroy(gameObject());
     return false;
 }
 
 void CustomerNavmesh::TakeLowestFreeSeat() {
     ComputerManagement& seats = *cm.get();
-    for (std::size_t i = 0; i < seats.ReservedComputer.size(); ++i) {
-        if (seats.ReservedComputer[i]) continue;
-        seats.ReservedComputer[i] = true;
-        computerTransform = scene::At(seats.PcPos, static_cast<int>(i));
-        if (!computerTransform) scene::ReportMissingPart(seats.gameObject(), "seat spot (PcPos) for every computer");
-        comp = scene::Part<Computer>(seats.gameObject().GetChild(i), "Computer");
-        reservedForPC = true;
-        holdsSeat_ = true;
-        return;
-    }
+    const int i = seats.ClaimLowestFreeSeat();
+    if (i < 0) return;
+    computerTransform = scene::At(seats.PcPos, i);
+    if (!computerTransform) scene::ReportMissingPart(seats.gameObject(), "seat spot (PcPos) for every computer");
+    comp = scene::Part<Computer>(seats.gameObject().GetChild(static_cast<std::size_t>(i)), "Computer");
+    reservedForPC = true;
+    holdsSeat_ = true;
 }
 
 void CustomerNavmesh::WaitForASeat() {
@@ -92,8 +87,7 @@ void CustomerNavmesh::AssignNewPC(int i, bool /*generate*/) {
     // Callers hand over a seat they have just freed or created.
     LC_ASSERT(seats && i >= 0 && static_cast<std::size_t>(i) < seats->ReservedComputer.size(),
               "AssignNewPC with a seat the seat table does not have");
-    if (seats && i >= 0 && static_cast<std::size_t>(i) < seats->ReservedComputer.size())
-        seats->ReservedComputer[static_cast<std::size_t>(i)] = true;
+    if (seats) seats->HandOver(i);
     NeedAnimChange = false;
     customerCashierTable = false;
     if (seats) {
@@ -162,9 +156,7 @@ void CustomerNavmesh::ReleaseSeat() {
     ComputerManagement* seats = cm.get();
     const Computer* pc = comp.get();
     if (!seats || !pc) return;
-    const int seat = pc->ComId - 1;
-    if (seat >= 0 && static_cast<std::size_t>(seat) < seats->ReservedComputer.size())
-        seats->ReservedComputer[static_cast<std::size_t>(seat)] = false;
+    seats->ReleaseSeat(pc->ComId - 1);
 }
 
 // The freed seat goes straight to the customer at the waiting spot: it is

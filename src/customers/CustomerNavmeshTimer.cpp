@@ -15,16 +15,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
-#include "player/Controller_Player.h"
-#include "staff/Helper.h"
+#include "customers/PlayStartHelper.h"
 #include "state/GameManager.h"
+#include "state/PlayerCharacter.h"
+#include "state/PlayerFreezes.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {
 
 namespace {
-constexpr std::size_t kCashBundle = 2;
 constexpr std::size_t kTimerDisplay = 3;
 constexpr std::size_t kStatusMarker = 4;
 constexpr std::size_t kStartPrompt = 5;
@@ -50,14 +50,13 @@ void HidePrompt(GameObject* prompt) {
 void CustomerNavmesh::PlayerStartTimer() {
     if (StartTimer || !customerCashierTable || isPlayerDetectForTimer) return;
     isPlayer = true;
-    Controller_Player* player = Controller_Player::instance;
-    if (player) {
-        player->isMovement = true;
-        player->SetMovementVector();
-    }
+    PlayerCharacter* player = PlayerCharacter::current;
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::PlayStart(*this));
+    holdsPlayer_ = true;
+    if (player) player->SetMovementVector();
     Haptic::Pulse(kStartPulseMs);
     if (GameManager* game = GameManager::instance)
-        if (AudioSource* sound = game->startTimerAudioSource.get()) sound->Play();
+        scene::Play(game->startTimerAudioSource);
     HidePrompt(Child(kStartPrompt, "start prompt"));
     isPlayerDetectForTimer = true;
     if (!player) {
@@ -74,9 +73,15 @@ void CustomerNavmesh::PlayerStartTimer() {
 void CustomerNavmesh::PlayerSettled() {
     // A helper on its way to this customer is free for another one.
     if (Prefs::GetInt(keys::AutoHelper) == 1)
-        if (Helper* helper = myHelper.get(); helper && !helper->isHelperStartTimer) helper->busy = false;
+        if (PlayStartHelper* helper = myHelper.get()) helper->PlayStartTakenByPlayer();
     MakeBodiless();
     OnClickStartTimer();
+}
+
+void CustomerNavmesh::HelperOnTheWay(PlayStartHelper& helper, int id) {
+    isHelperAssign = true;
+    myHelper = &helper;
+    helperID = id;
 }
 
 void CustomerNavmesh::HelperStartTimer() {
@@ -122,13 +127,12 @@ void CustomerNavmesh::OnClickStartTimer() {
     Tween::Fill(*fill, &Image::fillAmount, 1.0f, kFillSeconds).OnComplete(ended);
 }
 
+// Only the freeze this start made ends here: a helper's start made none, and
+// a staff panel or a prompt opened meanwhile keeps holding the player.
 void CustomerNavmesh::FillEnded() {
     if (!isPlayer)
-        if (Helper* helper = myHelper.get()) {
-            helper->busy = false;
-            helper->isHelperStartTimer = false;
-        }
-    if (Controller_Player* player = Controller_Player::instance) player->isMovement = false;
+        if (PlayStartHelper* helper = myHelper.get()) helper->PlayStartDone();
+    ReleasePlayer();
     StartTimer = true;
     scene::Hide(Child(kTimerDisplay, "timer display"));
     if (Computer* pc = comp.get()) scene::Show(pc->Screen.get());
@@ -143,7 +147,7 @@ Routine CustomerNavmesh::StopTimer() {
     RestoreBody();
     if (Animator* animator = PlayerAnimator.get()) animator->SetFloat("Sit", 0.0f);
     SetMarkerColour(kIdle);
-    if (GameObject* bundle = Child(kCashBundle, "cash bundle")) {
+    if (GameObject* bundle = CashBundle()) {
         scene::Show(bundle);
         Tween::Scale(bundle->transform, Vec3(kBundleScale), 0.1f);
     }
@@ -154,6 +158,14 @@ Routine CustomerNavmesh::StopTimer() {
     BlendChange(0.0f, 1.0f);
     HandSeatToWaitingCustomer();
 }
+
+void CustomerNavmesh::ReleasePlayer() {
+    if (!holdsPlayer_) return;
+    holdsPlayer_ = false;
+    PlayerFreezes::Of(*this).Release(FreezeHolder::PlayStart(*this));
+}
+
+void CustomerNavmesh::OnDestroy() { ReleasePlayer(); }
 
 void CustomerNavmesh::SetMarkerColour(const Color& colour) {
     if (auto* marker = scene::Part<SpriteRenderer>(Child(kStatusMarker, "status marker"), "SpriteRenderer (marker)"))

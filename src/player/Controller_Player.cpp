@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "state/GameManager.h"
+#include "state/PlayerFreezes.h"
 
 namespace lc {
 
@@ -62,8 +63,9 @@ void Controller_Player::Start() {
     upgradePanelOpen = false;
     isPopUpOpen = false;
     instance = this;
-    // A new game's tutorial freezes the player again right after this.
-    isMovement = false;
+    current = this;
+    // Whatever holds the player already (nothing, on a fresh start) shows.
+    PlayerFreezes::Of(*this).ShowOnPlayer();
     isDragStart = false;
     PlayerAnimator = gameObject().GetComponent<Animator>();
     agent = gameObject().GetComponent<NavMeshAgent>();

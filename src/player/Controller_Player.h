@@ -20,7 +20,8 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
+#include "state/PlayerCharacter.h"
 
 namespace lc {
 
@@ -34,7 +35,7 @@ class GameManager;
 class CustomerManager;
 class NavMeshAgent;
 
-class Controller_Player : public Component {
+class Controller_Player : public PlayerCharacter {
 public:
     static constexpr int kStartOrder = start_order::kController_Player;
     static void Describe(Fields<Controller_Player>& f);
@@ -58,7 +59,7 @@ public:
     bool isCashier = false;
     static InstanceSlot<Controller_Player> instance;
     // True while frozen: the panel, a customer's timer start or a prompt holds
-    // the character still.
+    // the character still. The player's freezes write it (PlayerFreezes).
     bool isMovement = false;
     bool AvailableForCash = false;
     bool isPopUpOpen = false;
@@ -93,11 +94,9 @@ public:
 private:
     bool moneyStart = false;
     bool upgradeOnce = false;
-    // The part of the collected cash piles that the score label already
-    // shows and the saved score does not hold yet: each count-up adds its own
-    // pile to the saved score when it ends, whatever else changed the score
-    // meanwhile.
-    int countedUpNotSaved = 0;
+    // Each count-up adds its own pile to the saved score when it ends,
+    // whatever else changed the score meanwhile; until then the money shows
+    // it on the label only.
     int countUpsRunning = 0;
     // The desk service routine is alive (one at a time).
     bool deskServiceRunning = false;
@@ -121,11 +120,15 @@ public:
     void OnTriggerExit(Collider& other) override;
 
     // Stops the character's walk on the spot, so that a freeze shows it standing.
-    void SetMovementVector();
+    void SetMovementVector() override;
     // The walk/stand change: "Blend" starts at `from` and AnimValue is tweened
     // to `to` over `seconds` while every frame copies it into "Blend"; `then`
     // runs at the end, while the player is still there.
-    void BlendChange(float from, float to, float seconds, std::function<void()> then = {});
+    void BlendChange(float from, float to, float seconds, std::function<void()> then = {}) override;
+    GameObject* CashInFlightParent() const override { return shop.get(); }
+    const GameObject* BanknoteTemplate() const override { return money3D.get(); }
+    void ShowFrozen(bool frozen) override { isMovement = frozen; }
+    void UpgradePanelClosed() override { upgradePanelOpen = false; }
 
     // Timed routines.
     // Reveals the upgrade area with its prompt once the first payment was
@@ -148,16 +151,17 @@ private:
     void UpgradeAreaCheck();
     void ComputerPadDrain();
     void LandPadDrain();
-    // Takes 10 from the score into the pad; false when the score is spent.
-    void DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey, const std::vector<Ref<GameObject>>& pads,
+    // One step of paying for the pad on offer, with its banknotes; true once
+    // it is paid up.
+    bool DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey, const std::vector<Ref<GameObject>>& pads,
                    bool land);
     void CompleteComputerPurchase();
-    void PlaceNewComputer(int index);
     void OfferComputerPadsAfter(int computers);
     void CompleteLandPurchase();
     void OfferLandPadsAfter(int bought);
     void LandPadPrompt();
     void UpgradeAreaPrompt();
+    bool CameraHeldByAPrompt() const;
     Routine MoneyAnimation(int number, bool land);
 
     // Contacts (Controller_PlayerContacts.cpp).
@@ -177,8 +181,8 @@ private:
     void StartCountUp(int amount, float seconds);
     void FinishCountUp(int amount);
     void LaunchScreenCoin(const GameManager& gm, const Vec3& from);
+    bool ServesAtTheDesk() const;
     bool ServeSlot(int slot);
-    void TakeCustomerCash(GameObject& customer);
 
     void KeyboardMovement();
     void MouseMovement();

@@ -15,21 +15,13 @@
 #include "presentation/CoinCollector.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/Money.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {
 
 namespace {
-
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
-
-void ShowScore(int value) {
-    if (GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(value);
-}
 
 // Keeps a flag up for as long as a routine lives, however it ends.
 class WhileRunning {
@@ -65,7 +57,7 @@ Routine Controller_Player::CollectCash() {
     co_await Wait(0.02f);
 
     if (!gm || !(pile = pileRef.get())) co_return;
-    if (pile->childCount() > 0 && pile->GetChild(0)->activeSelf()) Play(gm->CoinMoveTo2DAudioSource);
+    if (pile->childCount() > 0 && pile->GetChild(0)->activeSelf()) scene::Play(gm->CoinMoveTo2DAudioSource);
     for (int i = TotalCashPos - 1; i >= 0; --i) {
         if (!gm || !(pile = pileRef.get()) || static_cast<std::size_t>(i) >= pile->childCount()) co_return;
         GameObject* place = pile->GetChild(static_cast<std::size_t>(i));
@@ -79,7 +71,7 @@ Routine Controller_Player::CollectCash() {
     gm->scoreCounter = 0;
     GameEvents::Of(*this).CashPileCollected(LadduCount);
     StartCountUp(LadduCount, waiting);
-    ShowScore(Prefs::GetInt(keys::Score));
+    Money::Of(*this).ShowOnLabel();
 }
 
 void Controller_Player::LaunchScreenCoin(const GameManager& gm, const Vec3& from) {
@@ -102,12 +94,12 @@ void Controller_Player::LaunchScreenCoin(const GameManager& gm, const Vec3& from
 void Controller_Player::StartCountUp(int amount, float seconds) {
     ++countUpsRunning;
     AddScore = true;
-    Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
+    Templaddus = Money::Of(*this).OnLabel();
     Ref<Controller_Player> self(this);
     Tween::Int(gameObject(), 0, amount, seconds,
                [self, shown = 0](int value) mutable {
                    if (!self) return;
-                   self->countedUpNotSaved += value - shown;
+                   Money::Of(*self).CountOnLabel(value - shown);
                    shown = value;
                })
         .OnComplete([self, amount] {
@@ -116,26 +108,28 @@ void Controller_Player::StartCountUp(int amount, float seconds) {
 }
 
 void Controller_Player::FinishCountUp(int amount) {
-    countedUpNotSaved -= amount;
-    if (amount != 0) Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + amount);
-    GameEvents::Of(*this).ScoreChange("cash pile count-up", amount);
+    Money& money = Money::Of(*this);
+    money.CountOnLabel(-amount);
+    money.Earn(*this, amount, MoneyReason::Change("cash pile count-up"));
     if (--countUpsRunning == 0) AddScore = false;
-    Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
-    ShowScore(Templaddus);
+    Templaddus = money.OnLabel();
 }
 
 void Controller_Player::ShowCountUp() {
-    Templaddus = Prefs::GetInt(keys::Score) + countedUpNotSaved;
-    ShowScore(Templaddus);
+    Money& money = Money::Of(*this);
+    Templaddus = money.OnLabel();
+    money.ShowOnLabel();
 }
 
 // ---- Serving at the desk ----
 
 // One pass over the pay slots every 0.25 s for as long as the player serves
-// at the desk; each customer served holds the pass for another 0.5 s.
+// at the desk; each customer served holds the pass for another 0.5 s. Who
+// serves is asked again before every customer: a cashier bought meanwhile,
+// or the player walking off, ends the player's service at once.
 Routine Controller_Player::CollectCashFromCustomer() {
     WhileRunning running(deskServiceRunning);
-    while (AvailableForCash) {
+    while (ServesAtTheDesk()) {
         Log::Error("uuuuuuuuuuuuuuuu....");
         const CustomerManager* arrivals = cm.get();
         const int slots = arrivals ? scene::Count(arrivals->cashCollectPositions) : 0;
@@ -149,39 +143,18 @@ Routine Controller_Player::CollectCashFromCustomer() {
     }
 }
 
+bool Controller_Player::ServesAtTheDesk() const { return AvailableForCash && Prefs::GetInt(keys::AutoCashier) == 0; }
+
 bool Controller_Player::ServeSlot(int slot) {
     GameManager* gm = GameManager::instance;
     CustomerManager* arrivals = cm.get();
-    if (!gm || !arrivals) return false;
+    if (!gm || !arrivals || !ServesAtTheDesk()) return false;
     GameObject* customerObject = scene::At(gm->cashCollectCustomers, slot);
     CustomerNavmesh* customer = customerObject ? customerObject->GetComponent<CustomerNavmesh>() : nullptr;
     if (!customer) return false;
     auto* place = scene::Part<CashCollectFromCustomer>(scene::At(arrivals->cashCollectPositions, slot), "pay slot");
-    if (!place || !place->isPositionOccupied || !AvailableForCash || !customer->ReachCashTable) return false;
-    Play(gm->coinCollectAudioSource);
-    arrivals->CustomerQueForCash -= 1;
-    place->isPositionOccupied = false;
-    TakeCustomerCash(*customerObject);
-    customer->GetOut();
-    gm->cashCollectCustomers[static_cast<std::size_t>(slot)] = nullptr;
-    return true;
-}
-
-// The customer's cash bundle jumps to the desk's money point and becomes a
-// coin flying to the counter.
-void Controller_Player::TakeCustomerCash(GameObject& customer) {
-    GameObject* bundle = scene::ChildAt(&customer, 2, "cash bundle");
-    const GameManager* gm = GameManager::instance;
-    if (!bundle || !gm) return;
-    bundle->SetParent(shop.get());
-    Tween::Scale(bundle->transform, 220.0f, 0.1f);
-    const GameObject* point = gm->moneyCollectPosition.get();
-    const Vec3 to = point ? point->transform.position() : bundle->transform.position();
-    Ref<GameObject> flying(bundle);
-    Tween::Jump(bundle->transform, to, 2.0f, 1, 0.5f).OnComplete([flying] {
-        if (GameObject* b = flying.get()) b->scene().Destroy(*b);
-        if (GameManager* manager = GameManager::instance) manager->CoinDestinationPlay();
-    });
+    if (!place || !place->isPositionOccupied || !customer->ReachCashTable) return false;
+    return customer->ServeAtDesk(DeskServer::Player);
 }
 
 }  // namespace lc

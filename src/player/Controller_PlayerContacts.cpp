@@ -1,4 +1,4 @@
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/BoxCollider.h"
@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "player/Controller_Player.h"
 #include "state/GameManager.h"
+#include "state/PlayerFreezes.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -20,10 +21,6 @@ namespace lc {
 namespace {
 
 constexpr Vec3 kFacingTheDesk{0.0f, 90.0f, 0.0f};
-
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
 
 }  // namespace
 
@@ -74,7 +71,7 @@ void Controller_Player::DeskEntry() {
         }
     }
     Haptic::Pulse(20);
-    if (GameManager* gm = GameManager::instance) Play(gm->upgardeAndCashierAudioSource);
+    if (GameManager* gm = GameManager::instance) scene::Play(gm->upgardeAndCashierAudioSource);
     isManager = true;
     Ref<Controller_Player> self(this);
     BlendChange(1.0f, 0.0f, 0.5f, [self] {
@@ -102,8 +99,8 @@ void Controller_Player::LeaveDesk() {
 void Controller_Player::UpgradeAreaEntry() {
     Haptic::Pulse(20);
     GameManager* gm = GameManager::instance;
-    if (gm) Play(gm->upgardeAndCashierAudioSource);
-    isMovement = true;
+    if (gm) scene::Play(gm->upgardeAndCashierAudioSource);
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::StaffPanel());
     upgradePanelOpen = true;
     SetMovementVector();
     BlendChange(1.0f, 0.0f, 0.5f, [] {
@@ -122,7 +119,7 @@ bool Controller_Player::LoadPadPurchase(const std::vector<Ref<GameObject>>& pads
     const GameObject* pad = scene::At(pads, Prefs::GetInt(countKey));
     const ComputerPrice* price = pad ? pad->GetComponent<ComputerPrice>() : nullptr;
     if (!price) return false;
-    if (AudioSource* tick = gm->BuyPositionAudioSource.get()) tick->Play();
+    scene::Play(gm->BuyPositionAudioSource);
     const int owed = Prefs::GetInt(priceKey);
     if (owed != 0) {
         remaining = owed;

@@ -1,5 +1,5 @@
 #include "customers/ComputerManagement.h"
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/audio/AudioSource.h"
@@ -11,8 +11,12 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Controller_Player.h"
+#include "presentation/Camera_Follow.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/Money.h"
+#include "state/PadDrain.h"
+#include "state/PlayerFreezes.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -26,9 +30,7 @@ namespace {
 // start paying for it.
 constexpr float kComputerPadWait = 1.0f;
 constexpr float kLandPadWait = 2.0f;
-constexpr int kDrainStep = 10;
 
-constexpr float kComputerScale = 0.9f;
 constexpr float kComputerPadScale = 0.3f;
 constexpr float kLandPadScale = 0.4f;
 constexpr float kPopInSeconds = 0.4f;
@@ -40,21 +42,14 @@ int FullPrice(const GameObject* pad) { return PriceOf(pad) ? PriceOf(pad)->compu
 // A pad's child 0 is the label with what is left to pay.
 void ShowPrice(const GameObject* pad, int price) { scene::SetText(scene::ChildAt(pad, 0, "price label"), price); }
 
-// A pad coming on offer shows its full price and bounces up to its size.
-void OfferPad(GameObject* pad, float scale) {
+// A pad coming on offer shows what is still owed on it (its full price when
+// nothing was paid yet) and bounces up to its size.
+void OfferPad(GameObject* pad, float scale, std::string_view priceKey) {
     if (!pad) return;
     scene::Show(pad);
-    if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, price->computerPrice);
+    const int owed = Prefs::GetInt(priceKey);
+    if (const ComputerPrice* price = PriceOf(pad)) ShowPrice(pad, owed != 0 ? owed : price->computerPrice);
     Tween::Scale(pad->transform, scale, kPopInSeconds).SetEase(Ease::OutBounce);
-}
-
-void ShowScore(int value) {
-    if (GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(value);
-}
-
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
 }
 
 }  // namespace
@@ -95,11 +90,19 @@ Routine Controller_Player::UpgradeVisible() {
         co_await Wait(3.0f);
         const int stage = Prefs::GetInt(keys::CashierTutorial);
         if (stage == 1) {
+            // Another prompt has the camera: this one waits for it to end
+            // rather than fly the camera away under it.
+            while (CameraHeldByAPrompt()) co_await Wait(0.1f);
             UpgradeAreaPrompt();
             co_return;
         }
         if (stage != 0) co_return;
     }
+}
+
+bool Controller_Player::CameraHeldByAPrompt() const {
+    const Camera_Follow* follow = Camera_Follow::instance;
+    return (follow && follow->isTutorialOn) || PlayerFreezes::Of(*this).Holds(FreezeHolder::Prompt());
 }
 
 // The player stops, the camera flies to the upgrade area, which bounces in
@@ -117,7 +120,7 @@ void Controller_Player::UpgradeAreaPrompt() {
         scene::ShowAtScale(area, prompt.popInScale);
         return;
     }
-    isMovement = true;
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::Prompt());
     board->SuspendCameraFollow();
     Ref<Controller_Player> self(this);
     Ref<GameObject> areaRef(area);
@@ -141,7 +144,7 @@ void Controller_Player::LandPadPrompt() {
     const Tutorial::Prompt& prompt = Tutorial::kLandPadPrompt;
     if (!board) {
         if (GameManager* gm = GameManager::instance)
-            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), prompt.popInScale);
+            OfferPad(scene::At(gm->plusLandObject, Prefs::GetInt(keys::LandCount)), prompt.popInScale, keys::LandBuyPrice);
         return;
     }
     board->SuspendCameraFollow();
@@ -163,7 +166,7 @@ Routine Controller_Player::Back() {
     co_await Wait(Tutorial::kTextSeconds);
     Tutorial* board = Tutorial::instance;
     if (!board) {
-        isMovement = false;
+        PlayerFreezes::Of(*this).Release(FreezeHolder::Prompt());
         co_return;
     }
     scene::Hide(board->tutorialText5.get());
@@ -177,43 +180,32 @@ Routine Controller_Player::Back() {
 
 void Controller_Player::ComputerPadDrain() {
     timer += Time::deltaTime();
-    if (timer < kComputerPadWait || Prefs::GetInt(keys::Score) <= 0) return;
+    if (timer < kComputerPadWait) return;
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    DrainStep(computerBuyPrice, keys::ComputerBuyPrice, keys::ComputerCount, gm->plusComputerObject, false);
-    // Prices are multiples of 10; one that is not (a mistyped pad, a damaged
-    // save) is bought when its last step passes 0 instead of draining the
-    // score for ever.
-    if (computerBuyPrice <= 0) CompleteComputerPurchase();
+    if (DrainStep(computerBuyPrice, keys::ComputerBuyPrice, keys::ComputerCount, gm->plusComputerObject, false))
+        CompleteComputerPurchase();
 }
 
 void Controller_Player::LandPadDrain() {
     timer += Time::deltaTime();
-    if (!(timer > kLandPadWait) || Prefs::GetInt(keys::Score) <= 0) return;
+    if (!(timer > kLandPadWait)) return;
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    DrainStep(landBuyPrice, keys::LandBuyPrice, keys::LandCount, gm->plusLandObject, true);
-    if (landBuyPrice <= 0) CompleteLandPurchase();
+    if (DrainStep(landBuyPrice, keys::LandBuyPrice, keys::LandCount, gm->plusLandObject, true)) CompleteLandPurchase();
 }
 
-void Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,
+bool Controller_Player::DrainStep(int& remaining, std::string_view priceKey, std::string_view countKey,
                                   const std::vector<Ref<GameObject>>& pads, bool land) {
-    Haptic::Pulse(15);
-    remaining -= kDrainStep;
-    Prefs::SetInt(priceKey, remaining);
     const int pad = Prefs::GetInt(countKey);
-    ShowPrice(scene::At(pads, pad), remaining);
-    if (!moneyStart) {
+    const PadDrainStep step = DrainPad(*this, scene::At(pads, pad), remaining, priceKey);
+    if (step.paid > 0 && !moneyStart) {
         moneyStart = true;
         StartRoutine(land ? MoneyAnimationFromLand(pad) : MoneyAnimationFromComputer(pad));
     }
-    // The 10 comes off the score as it stands now: a customer's payment that
-    // landed since the contact last looked at the score is kept.
-    currentScore = Prefs::GetInt(keys::Score) - kDrainStep;
-    Prefs::SetInt(keys::Score, currentScore);
-    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
-    ShowScore(currentScore);
-    if (currentScore == 0) moneyStart = false;
+    currentScore = step.scoreAfter;
+    if (step.paid > 0 && currentScore == 0) moneyStart = false;
+    return step.paidUp;
 }
 
 // ---- Completed purchases ----
@@ -223,11 +215,11 @@ void Controller_Player::CompleteComputerPurchase() {
     timer = 0;
     buyPC = false;
     moneyStart = false;
-    Play(gm.buyComputerAudioSource);
+    scene::Play(gm.buyComputerAudioSource);
     computerBuyPrice = 0;
     Prefs::SetInt(keys::ComputerBuyPrice, 0);
     const int bought = Prefs::GetInt(keys::ComputerCount);
-    PlaceNewComputer(bought);
+    gm.PlaceComputer(bought, true);
     Prefs::SetInt(keys::ComputerCount, bought + 1);
     GameEvents::Of(*this).Purchase("Computer " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusComputerObject, bought)), 0);
     if (ComputerManagement* seats = ComputerManagement::instance) {
@@ -238,21 +230,7 @@ void Controller_Player::CompleteComputerPurchase() {
     // Seat 0 is the tutorial's computer, so the new one is seat bought + 1.
     if (CustomerManager* arrivals = CustomerManager::instance)
         if (CustomerNavmesh* waiting = arrivals->WaitingCustomer.get()) waiting->AssignNewPC(bought + 1, false);
-    ShowScore(Prefs::GetInt(keys::Score));
-}
-
-void Controller_Player::PlaceNewComputer(int index) {
-    GameManager& gm = *GameManager::instance;
-    GameObject* place = scene::At(gm.computerInstatiatePos, index);
-    GameObject* original = gm.computerInstantiate.get();
-    if (!place || !original) return;
-    const Vec3 position = place->transform.position();
-    GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, gm.parentComputer.get());
-    computer.transform.SetPosition(position);
-    computer.transform.SetLocalRotation(place->transform.localRotation());
-    Tween::Scale(computer.transform, kComputerScale, kPopInSeconds).SetEase(Ease::OutBounce);
-    if (GameObject* burst = gm.particleBuyComputer.get())
-        gameObject().scene().Instantiate(*burst, computer.transform.position() + Vec3(0, 1.5f, 0), kIdentity);
+    Money::Of(*this).ShowOnLabel();
 }
 
 // Every bought pad goes; the next computer pad comes up, unless area one is
@@ -265,16 +243,16 @@ void Controller_Player::OfferComputerPadsAfter(int computers) {
         if (Prefs::GetInt(keys::LandPlusTutorial) == 0)
             LandPadPrompt();
         else
-            OfferPad(scene::At(gm.plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale);
+            OfferPad(scene::At(gm.plusLandObject, Prefs::GetInt(keys::LandCount)), kLandPadScale, keys::LandBuyPrice);
         return;
     }
-    OfferPad(scene::At(gm.plusComputerObject, computers), kComputerPadScale);
+    OfferPad(scene::At(gm.plusComputerObject, computers), kComputerPadScale, keys::ComputerBuyPrice);
 }
 
 void Controller_Player::CompleteLandPurchase() {
     GameManager& gm = *GameManager::instance;
     timer = 0;
-    Play(gm.buyLandAudioSource);
+    scene::Play(gm.buyLandAudioSource);
     buyLand = false;
     moneyStart = false;
     landBuyPrice = 0;
@@ -283,12 +261,12 @@ void Controller_Player::CompleteLandPurchase() {
     if (bought == 0) scene::Hide(gm.movableWallStatic.get());
     // With every computer already bought there is no pad to offer in the
     // new area: the purchase still completes.
-    OfferPad(scene::At(gm.plusComputerObject, Prefs::GetInt(keys::ComputerCount)), kComputerPadScale);
+    OfferPad(scene::At(gm.plusComputerObject, Prefs::GetInt(keys::ComputerCount)), kComputerPadScale, keys::ComputerBuyPrice);
     scene::Show(scene::At(gm.LandObject, bought));
     Prefs::SetInt(keys::LandCount, bought + 1);
     GameEvents::Of(*this).Purchase("Land " + std::to_string(bought + 1), FullPrice(scene::At(gm.plusLandObject, bought)), 0);
     OfferLandPadsAfter(bought + 1);
-    ShowScore(Prefs::GetInt(keys::Score));
+    Money::Of(*this).ShowOnLabel();
 }
 
 // The bought land pad goes and the next piece of land, if any, is offered
@@ -297,7 +275,7 @@ void Controller_Player::CompleteLandPurchase() {
 void Controller_Player::OfferLandPadsAfter(int bought) {
     GameManager& gm = *GameManager::instance;
     for (int i = 0; i < bought && i < scene::Count(gm.plusLandObject); ++i) scene::Hide(scene::At(gm.plusLandObject, i));
-    OfferPad(scene::At(gm.plusLandObject, bought), kLandPadScale);
+    OfferPad(scene::At(gm.plusLandObject, bought), kLandPadScale, keys::LandBuyPrice);
 }
 
 // ---- Banknotes ----

@@ -77,6 +77,25 @@ void Helper::IdleOnArrival() {
 
 void Helper::OnTriggerEnter(Collider& other) { StartCustomerTimer(other); }
 
+void Helper::SendTo(CustomerNavmesh& c, GameObject& spot) {
+    busy = true;
+    Play(kWalk);
+    customer = &c;
+    computerTransform = &spot;
+    isHelperDetectTimer = true;
+    c.HelperOnTheWay(*this, helperID);
+    Starting = true;
+}
+
+void Helper::PlayStartTakenByPlayer() {
+    if (!isHelperStartTimer) busy = false;
+}
+
+void Helper::PlayStartDone() {
+    busy = false;
+    isHelperStartTimer = false;
+}
+
 // A helper sent to a customer it already touches (walking back past that
 // seat, or standing at a post beside it) gets no new contact to begin: the
 // continuing one counts too, or it would stand there busy for ever.

@@ -3,7 +3,7 @@
 // walks back to its post. This holds what the helper, its roster and the
 // customers share about it.
 #include "platform/loop/InstanceSlot.h"
-#include "platform/scene/Component.h"
+#include "customers/PlayStartHelper.h"
 
 namespace lc {
 
@@ -13,7 +13,7 @@ class Fields;
 class NavMeshAgent;
 class CustomerNavmesh;
 
-class Helper : public Component {
+class Helper : public PlayStartHelper {
 public:
     // The most recently started helper; nothing reads it.
     static InstanceSlot<Helper> instance;
@@ -45,6 +45,15 @@ public:
     // Reaching the customer it was sent to starts that customer's play time.
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
+
+    // Off to start the play time of `c`, who sits at `spot`: the helper is
+    // busy until that start is done or the player takes it over.
+    void SendTo(CustomerNavmesh& c, GameObject& spot);
+
+    // A helper's start that the player took over frees the helper, unless
+    // its own start already runs.
+    void PlayStartTakenByPlayer() override;
+    void PlayStartDone() override;
 
 private:
     void Play(const char* state);

@@ -16,7 +16,10 @@ HelperManager::~HelperManager() {
     if (instance == this) instance = nullptr;
 }
 
-void HelperManager::Start() { instance = this; }
+void HelperManager::Start() {
+    instance = this;
+    current = this;
+}
 
 void HelperManager::ShowHelper(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= helper.size()) return;

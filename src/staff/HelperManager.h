@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/loop/InstanceSlot.h"
-#include "platform/scene/Component.h"
-#include "startup/StartOrder.h"
+#include "state/StaffRoster.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 
@@ -15,7 +15,7 @@ class Fields;
 
 class Helper;
 
-class HelperManager : public Component {
+class HelperManager : public StaffRoster {
 public:
     static constexpr int kStartOrder = start_order::kHelperManager;
     static void Describe(Fields<HelperManager>& f);
@@ -37,11 +37,9 @@ public:
     // The seat looked at first in the next matching.
     int seatCursor() const { return x; }
 
-    // Puts helper `index` (0-based, in purchase order) to work.
-    void ShowHelper(int index);
-    // Every helper, at work or still hidden, so one bought later walks at
-    // the level already paid for.
-    void SetWalkingSpeed(float speed);
+    int HelperPlaces() const override { return static_cast<int>(helper.size()); }
+    void ShowHelper(int index) override;
+    void SetWalkingSpeed(float speed) override;
 
 private:
     // A seat whose customer sits ready and has nobody on the way yet.

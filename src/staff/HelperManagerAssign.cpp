@@ -2,7 +2,6 @@
 #include "customers/AssignCustomerNavmesh.h"
 #include "customers/ComputerManagement.h"
 #include "customers/CustomerNavmesh.h"
-#include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "staff/Helper.h"
 #include "staff/HelperManager.h"
@@ -56,15 +55,7 @@ Helper* HelperManager::FirstFreeHelper() const {
 void HelperManager::Send(Helper& h, int seat) {
     GameObject* spot = ComputerManagement::instance->PcPos[static_cast<std::size_t>(seat)].get();
     CustomerNavmesh* c = spot->GetComponent<AssignCustomerNavmesh>()->customerNavmesh.get();
-    h.busy = true;
-    if (auto* animator = h.gameObject().GetComponent<Animator>()) animator->Play("Customer1_Walk");
-    h.customer = c;
-    h.computerTransform = spot;
-    h.isHelperDetectTimer = true;
-    c->isHelperAssign = true;
-    c->myHelper = &h;
-    c->helperID = h.helperID;
-    h.Starting = true;
+    h.SendTo(*c, *spot);
 }
 
 int HelperManager::SeatAfter(int seat) const {

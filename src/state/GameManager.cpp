@@ -13,9 +13,12 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
-#include "staff/HelperManager.h"
+#include "state/Money.h"
 #include "state/SceneHelpers.h"
+#include "state/StaffRoster.h"
 
 namespace lc {
 
@@ -88,6 +91,7 @@ constexpr Color kDimmed{0.5f, 0.5f, 0.5f, 1.0f};
 // The sizes things end at when they bounce in during play; the restore puts
 // them there at once.
 constexpr float kComputerScale = 0.9f;
+constexpr float kComputerPopInSeconds = 0.4f;
 constexpr float kComputerPadScale = 0.3f;
 constexpr float kLandPadScale = 0.4f;
 
@@ -168,7 +172,7 @@ void GameManager::SetHelperCardFull() {
 
 void GameManager::ShowSpeedLevel(int level) {
     const SpeedLevel& shown = kSpeedLevels[level - 1];
-    if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(shown.walkingSpeed);
+    if (StaffRoster::current) StaffRoster::current->SetWalkingSpeed(shown.walkingSpeed);
     if (TextLabel* label = speedUpgradeText.get()) label->SetText(shown.levelText);
     if (TextLabel* label = speedIncreasePrice.get()) label->SetText(shown.nextPrice);
     scene::SetShown(trueSpeedUpgradeImage.get(), false);
@@ -176,7 +180,7 @@ void GameManager::ShowSpeedLevel(int level) {
 }
 
 void GameManager::ShowTopSpeedLevel() {
-    if (HelperManager::instance) HelperManager::instance->SetWalkingSpeed(kTopWalkingSpeed);
+    if (StaffRoster::current) StaffRoster::current->SetWalkingSpeed(kTopWalkingSpeed);
     if (TextLabel* label = speedUpgradeText.get()) label->SetEnabled(false);
     scene::SetShown(trueSpeedUpgradeImage.get(), true);
     SetCardLook(helperSpeedUpgrade, Look::SoldOut);
@@ -223,19 +227,17 @@ void GameManager::RestoreCashier() {
 
 // ---- First-frame step ----
 
-void GameManager::ShowScore() {
-    if (TextLabel* label = score.get()) label->SetText(Prefs::GetInt(keys::Score));
-}
+void GameManager::ShowScore() { Money::Of(*this).ShowOnLabel(); }
 
 void GameManager::RestoreHelpers() {
     const int helpers = Prefs::GetInt(keys::HelperCount);
-    HelperManager* roster = HelperManager::instance;
+    StaffRoster* roster = StaffRoster::current;
     if (!roster) {
         if (helpers > 0) Log::Error("GameManager: helpers were bought but the scene has no HelperManager");
         return;
     }
-    ReportCountBeyondScene(keys::HelperCount, helpers, roster->helper.size(), "helpers");
-    const int shown = std::min(helpers, static_cast<int>(roster->helper.size()));
+    ReportCountBeyondScene(keys::HelperCount, helpers, static_cast<std::size_t>(roster->HelperPlaces()), "helpers");
+    const int shown = std::min(helpers, roster->HelperPlaces());
     for (int i = 0; i < shown; ++i) roster->ShowHelper(i);
 }
 
@@ -246,25 +248,38 @@ void GameManager::RestoreComputers() {
     // Past the last pad and place a step changes nothing: a huge saved count
     // starts as fast as a full cafe.
     const int steps = std::min(computers, std::max(scene::Count(plusComputerObject), scene::Count(computerInstatiatePos)));
+    // Area one full and no land bought yet: the land is on offer instead of
+    // the next computer. Once land is bought, the next computer pad is on
+    // offer beside the next land pad, as right after the land's purchase.
+    const bool areaOneFull = computers == areaOneCapacity && Prefs::GetInt(keys::LandCount) <= 0;
     for (int i = 0; i < steps; ++i) {
-        PlaceBoughtComputer(i);
+        PlaceComputer(i, false);
         scene::SetShown(scene::At(plusComputerObject, i), false);
-        if (computers == areaOneCapacity)
+        if (areaOneFull)
             OfferLandPadOrNextComputerPad(i);
         else
             OfferNextComputerPad(i);
     }
 }
 
-void GameManager::PlaceBoughtComputer(int index) {
+// The restore puts a computer at its full size at once; a purchase bounces
+// it in with a burst of particles.
+GameObject* GameManager::PlaceComputer(int index, bool popIn) {
     GameObject* place = scene::At(computerInstatiatePos, index);
     GameObject* original = computerInstantiate.get();
-    if (!place || !original) return;
+    if (!place || !original) return nullptr;
     const Vec3 position = place->transform.position();
     GameObject& computer = gameObject().scene().Instantiate(*original, position, kIdentity, parentComputer.get());
     computer.transform.SetPosition(position);
     computer.transform.SetLocalRotation(place->transform.localRotation());
-    computer.transform.SetLocalScale(Vec3(kComputerScale));
+    if (!popIn) {
+        computer.transform.SetLocalScale(Vec3(kComputerScale));
+        return &computer;
+    }
+    Tween::Scale(computer.transform, kComputerScale, kComputerPopInSeconds).SetEase(Ease::OutBounce);
+    if (GameObject* burst = particleBuyComputer.get())
+        gameObject().scene().Instantiate(*burst, computer.transform.position() + Vec3(0, 1.5f, 0), kIdentity);
+    return &computer;
 }
 
 void GameManager::OfferNextComputerPad(int index) {

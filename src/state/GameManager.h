@@ -11,7 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/ui/Sprite.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 
@@ -94,6 +94,8 @@ public:
     void BuyCashier(int price);
     void BuyHelper(int price);
     void BuyAssistanceSpeed(int price);
+    // A bought computer at place `index`, under the computers' parent.
+    GameObject* PlaceComputer(int index, bool popIn);
     void MiniStaffButtonClick();
     void MiniUpgradeButtonClick();
     void CloseUpgradePanel();
@@ -124,18 +126,12 @@ private:
     void ShowScore();
     void RestoreHelpers();
     void RestoreComputers();
-    void PlaceBoughtComputer(int index);
     void OfferNextComputerPad(int index);
     void OfferLandPadOrNextComputerPad(int index);
     void RestoreLand();
     void RestoreSpeedCard();
 
     // Staff purchases.
-    // Pays `price` out of the score; false (and nothing paid) when the score
-    // is short.
-    bool Pay(int price);
-    void ServeCustomersAtTheDesk();
-    void PutPaymentOnPile(GameObject& customer, int amount);
 
     void ReportCountBeyondScene(std::string_view key, int count, std::size_t available, const char* what);
 };

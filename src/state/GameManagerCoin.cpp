@@ -15,7 +15,7 @@ namespace lc {
 void GameManager::CoinDestinationPlay() {
     GameManager* game = instance;
     if (!game) return;
-    if (AudioSource* sound = game->CoinMoveTo2DAudioSource.get()) sound->Play();
+    scene::Play(game->CoinMoveTo2DAudioSource);
     const GameObject* original = game->cash2D.get();
     const GameObject* from = game->moneyCollectPosition.get();
     if (!original || !from) {

@@ -1,5 +1,7 @@
 #include "state/SceneHelpers.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include "platform/log/LogService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -42,6 +44,10 @@ void SetText(GameObject* o, int value) {
 
 void SetImageColour(GameObject* o, const Color& colour) {
     if (auto* image = Part<Image>(o, "image")) image->color = colour;
+}
+
+void Play(const Ref<AudioSource>& sound) {
+    if (AudioSource* s = sound.get()) s->Play();
 }
 
 }  // namespace lc::scene

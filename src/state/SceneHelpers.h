@@ -11,6 +11,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
 
+namespace lc {
+class AudioSource;
+}
+
 namespace lc::scene {
 
 // Child `index` of `parent`; nullptr (and a log line naming the parent's path
@@ -47,5 +51,8 @@ void SetText(GameObject* o, std::string text);
 void SetText(GameObject* o, int value);
 // The colour of the image `o` carries (a missing image is logged).
 void SetImageColour(GameObject* o, const Color& colour);
+
+// Plays a sound of the scene; a sound the scene lacks stays silent.
+void Play(const Ref<AudioSource>& sound);
 
 }  // namespace lc::scene

@@ -1,12 +1,13 @@
 #include "tutorial/Tutorial.h"
 
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "platform/physics/BoxCollider.h"
 #include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/routine/Routine.h"
 #include "platform/sceneio/Registry.h"
-#include "player/Controller_Player.h"
+#include "state/Money.h"
+#include "state/PlayerFreezes.h"
 #include "state/SceneHelpers.h"
 
 namespace lc {
@@ -59,12 +60,11 @@ void Tutorial::Start() {
 // A first stage left unfinished starts over: the floor money is whole again,
 // so the score and the price go back to where a new player finds them.
 void Tutorial::StartNewStage() {
-    Prefs::SetInt(keys::Score, 0);
+    Money::Of(*this).StartOver();
     Prefs::SetInt(keys::TutorialComputerBuyPrice, kStartingPrice);
-    ShowSavedScore();
     // The player's own start-up has just freed it; the ground-cash prompt
     // holds it from the first frame.
-    if (Controller_Player* player = Controller_Player::instance) player->isMovement = true;
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::Prompt());
     StartRoutine(GoToCash());
 }
 

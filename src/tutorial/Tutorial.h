@@ -9,7 +9,7 @@
 #include "platform/loop/InstanceSlot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 
 namespace lc {
 
@@ -169,7 +169,6 @@ private:
     // The score that brings up the tutorial pad: 20 pieces of floor money.
     static constexpr int kPadPromptScore = 500;
     static constexpr float kDrainAfterSeconds = 2.0f;
-    static constexpr int kDrainStep = 10;
     static constexpr int kGroundMoneyWorth = 25;
 
     // Start-up.

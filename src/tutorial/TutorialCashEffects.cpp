@@ -11,21 +11,17 @@
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
-#include "player/Controller_Player.h"
 #include "presentation/CoinCollector.h"
-#include "state/GameEvents.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
+#include "state/Money.h"
+#include "state/PlayerCharacter.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 
 namespace lc {
 
 namespace {
-
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
 
 // The piece is knocked away from the player: the push comes from the unit
 // step towards the player, taken as a point near the world's origin.
@@ -52,13 +48,13 @@ Routine Tutorial::CollectingEffect(Ref<GameObject> other) {
     GameObject* piece = other.get();
     if (!piece) co_return;
     const GameManager* gm = GameManager::instance;
-    if (gm) Play(gm->coinCollectAudioSource);
+    if (gm) scene::Play(gm->coinCollectAudioSource);
     if (auto* body = piece->GetComponent<Rigidbody>()) {
         body->freezePositionX = body->freezePositionY = body->freezePositionZ = true;
         body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
     }
     Tween::Move(piece->transform, transform().position(), 0.5f);
-    if (gm) Play(gm->CoinMoveTo2DAudioSource);
+    if (gm) scene::Play(gm->CoinMoveTo2DAudioSource);
     Ref<Tutorial> self(this);
     Tween::Scale(piece->transform, 0.0f, 0.4f).OnComplete([self, other] {
         if (self && other) self->TurnIntoScreenCoin(*other);
@@ -83,9 +79,7 @@ void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
         if (auto* flight = coin.GetComponent<CoinCollector>())
             if (GameObject* counter = gm->cashDestinationPos.get()) flight->CoinInPanel.Reset(&counter->transform);
     }
-    Prefs::SetInt(keys::Score, Prefs::GetInt(keys::Score) + kGroundMoneyWorth);
-    GameEvents::Of(*this).ScoreChange("ground cash", kGroundMoneyWorth);
-    ShowSavedScore();
+    Money::Of(*this).Earn(*this, kGroundMoneyWorth, MoneyReason::Change("ground cash"));
 }
 
 // The flag is read before the wait only: once it drops, at most one more
@@ -93,12 +87,12 @@ void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
 Routine Tutorial::MoneyAnimationFromComputer() {
     if (!moneyStart) co_return;
     co_await Wait(0.1f);
-    const Controller_Player* player = Controller_Player::instance;
-    const GameObject* note = player ? player->money3D.get() : nullptr;
+    const PlayerCharacter* player = PlayerCharacter::current;
+    const GameObject* note = player ? player->BanknoteTemplate() : nullptr;
     if (note) {
         const Vec3 from = transform().position() + Vec3(0, 1.5f, 0);
         GameObject& banknote = gameObject().scene().Instantiate(*note, from, kIdentity);
-        banknote.SetParent(player->shop.get(), true);
+        banknote.SetParent(player->CashInFlightParent(), true);
         banknote.transform.SetPosition(from);
         banknote.transform.SetLocalScale(Vec3(220.0f));
         const Vec3 pad = tutorialplus ? tutorialplus->transform.position() : from;

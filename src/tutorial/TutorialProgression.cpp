@@ -1,10 +1,8 @@
 // The first stage a new player plays: the floor money brings up the tutorial
 // pad, standing on the pad pays for the tutorial computer, and the purchase
 // opens the cafe to its first customer.
-#include "customers/ComputerPrice.h"
-#include "customers/CustomerManager.h"
+#include "state/ComputerPrice.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
@@ -13,8 +11,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
+#include "state/CustomerArrivals.h"
 #include "state/GameEvents.h"
 #include "state/GameManager.h"
+#include "state/Money.h"
+#include "state/PadDrain.h"
 #include "state/SaveKeys.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
@@ -27,10 +28,6 @@ constexpr const char* kTutorialPadTag = "AddTutorialComputer";
 constexpr const char* kGroundMoneyTag = "GroundMoney";
 
 bool StageRuns() { return Prefs::GetInt(keys::Tutorial) == 0; }
-
-void Play(const Ref<AudioSource>& sound) {
-    if (AudioSource* s = sound.get()) s->Play();
-}
 
 }  // namespace
 
@@ -54,23 +51,17 @@ void Tutorial::TutorialPadPromptTrigger() {
 }
 
 // Once the player has stood on the pad for more than 2 s, every frame moves
-// 10 from the score to the computer until it is paid or the player steps off.
+// up to 10 from the score to the computer until it is paid or the player
+// steps off, as on the cafe's own pads.
 void Tutorial::DrainStep() {
-    Haptic::Pulse(15);
-    computerBuyPrice -= kDrainStep;
-    Prefs::SetInt(keys::TutorialComputerBuyPrice, computerBuyPrice);
-    scene::SetText(scene::ChildAt(tutorialplus.get(), 0, "price label"), computerBuyPrice);
-    if (!moneyStart) {
+    const PadDrainStep step = DrainPad(*this, tutorialplus.get(), computerBuyPrice, keys::TutorialComputerBuyPrice);
+    if (step.paid > 0 && !moneyStart) {
         moneyStart = true;
         StartRoutine(MoneyAnimationFromComputer());
     }
-    currentScore -= kDrainStep;
-    Prefs::SetInt(keys::Score, currentScore);
-    GameEvents::Of(*this).ScoreChange("drain step", -kDrainStep);
-    if (const GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(currentScore);
-    if (currentScore == 0) moneyStart = false;
-    if (computerBuyPrice == 0) CompletePurchase();
+    currentScore = step.scoreAfter;
+    if (step.paid > 0 && currentScore == 0) moneyStart = false;
+    if (step.paidUp) CompletePurchase();
 }
 
 void Tutorial::CompletePurchase() {
@@ -78,7 +69,7 @@ void Tutorial::CompletePurchase() {
     buyPC = false;
     moneyStart = false;
     const GameManager* gm = GameManager::instance;
-    if (gm) Play(gm->buyComputerAudioSource);
+    if (gm) scene::Play(gm->buyComputerAudioSource);
     computerBuyPrice = 0;
     Prefs::SetInt(keys::TutorialComputerBuyPrice, 0);
 
@@ -100,13 +91,10 @@ void Tutorial::CompletePurchase() {
     Prefs::SetInt(keys::Tutorial, 1);
     const auto* paid = tutorialplus ? tutorialplus->GetComponent<ComputerPrice>() : nullptr;
     GameEvents::Of(*this).Purchase("Tutorial computer", paid ? paid->computerPrice : 0, 0);
-    if (CustomerManager* customers = CustomerManager::instance) customers->GenerateCustomer();
+    if (CustomerArrivals* customers = CustomerArrivals::current) customers->GenerateCustomer();
 }
 
-void Tutorial::ShowSavedScore() {
-    if (const GameManager* gm = GameManager::instance)
-        if (TextLabel* label = gm->score.get()) label->SetText(Prefs::GetInt(keys::Score));
-}
+void Tutorial::ShowSavedScore() { Money::Of(*this).ShowOnLabel(); }
 
 void Tutorial::OnTriggerEnter(Collider& other) {
     if (!StageRuns()) return;
@@ -127,7 +115,7 @@ void Tutorial::OnTriggerExit(Collider& other) {
 // afresh, so a purchase broken off goes on from where it stopped.
 void Tutorial::StandOnTutorialPad(GameObject& pad) {
     if (isEnterForBuyPC || Prefs::GetInt(keys::Score) < 1) return;
-    if (const GameManager* gm = GameManager::instance) Play(gm->BuyPositionAudioSource);
+    if (const GameManager* gm = GameManager::instance) scene::Play(gm->BuyPositionAudioSource);
     const int saved = Prefs::GetInt(keys::TutorialComputerBuyPrice);
     if (saved != 0) {
         computerBuyPrice = saved;

@@ -6,9 +6,10 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
-#include "player/Controller_Player.h"
 #include "presentation/Camera_Follow.h"
 #include "state/GameEvents.h"
+#include "state/PlayerCharacter.h"
+#include "state/PlayerFreezes.h"
 #include "state/SceneHelpers.h"
 #include "tutorial/Tutorial.h"
 
@@ -51,10 +52,8 @@ void Tutorial::HoldForPrompt() {
 }
 
 void Tutorial::StopPlayer() {
-    if (Controller_Player* player = Controller_Player::instance) {
-        player->isMovement = true;
-        player->SetMovementVector();
-    }
+    PlayerFreezes::Of(*this).Hold(FreezeHolder::Prompt());
+    if (PlayerCharacter* player = PlayerCharacter::current) player->SetMovementVector();
 }
 
 void Tutorial::SuspendCameraFollow() {
@@ -66,7 +65,7 @@ void Tutorial::SaveCameraPosition() {
 }
 
 void Tutorial::ReleasePlayerAndCamera() {
-    if (Controller_Player* player = Controller_Player::instance) player->isMovement = false;
+    PlayerFreezes::Of(*this).Release(FreezeHolder::Prompt());
     if (Camera_Follow* follow = Camera_Follow::instance) follow->isTutorialOn = false;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "CustomerCafe.h"
+#include "state/PlayerFreezes.h"
 #include "customers/Computer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/haptics/Haptics.h"
@@ -46,6 +47,20 @@ Image& Fill(const CustomerNavmesh& c) {
 }
 
 }  // namespace
+
+// The freeze of a start belongs to its customer: a customer gone before its
+// fill ends lets the player go with it.
+TEST(PlayTimer, ACustomerGoneDuringThePlayersStartLetsThePlayerGo) {
+    CustomerCafe cafe(Served());
+    Ref<CustomerNavmesh> c = Seated(cafe);
+    PlayerBeside(*c);
+    ASSERT_TRUE(cafe.RunUntil([&] { return c->isPlayerDetectForTimer; }, 0.1));
+    ASSERT_TRUE(Controller_Player::instance->isMovement);
+    cafe.world.RunFor(1.0);
+    c->gameObject().scene().Destroy(c->gameObject());
+    cafe.world.RunFrames(1);
+    EXPECT_FALSE(Controller_Player::instance->isMovement);
+}
 
 TEST(PlayTimer, ThePlayersTouchHoldsThePlayerForTwoAndAHalfSecondsThenThePlayRuns) {
     CustomerCafe cafe(Served());
@@ -90,10 +105,12 @@ TEST(PlayTimer, TouchingACustomerOnItsWayToTheSeatDoesNothing) {
     EXPECT_TRUE(cafe.world.services().Get<Haptics>().pulses().empty());
 }
 
-TEST(PlayTimer, AHelpersStartFillsTheTimerLightsTheScreenAndFreesThePlayerAtTheFillsEnd) {
+// The player stands in the staff panel meanwhile: a start the player did not
+// make ends no freeze of the player's.
+TEST(PlayTimer, AHelpersStartFillsTheTimerLightsTheScreenAndLeavesThePlayersFreezeAlone) {
     CustomerCafe cafe(Served());
     Ref<CustomerNavmesh> c = Seated(cafe);
-    Controller_Player::instance->isMovement = true;  // held by something else
+    PlayerFreezes::Of(*c).Hold(FreezeHolder::StaffPanel());
     GameObject& screen = *c->comp->Screen;
     GameObject& display = *c->gameObject().GetChild(3);
     c->HelperStartTimer();
@@ -108,7 +125,7 @@ TEST(PlayTimer, AHelpersStartFillsTheTimerLightsTheScreenAndFreesThePlayerAtTheF
 
     ASSERT_TRUE(cafe.RunUntil([&] { return c->playing(); }, 2));
     EXPECT_NEAR(cafe.now() - started, 2.0, 2 * kFrame);
-    EXPECT_FALSE(Controller_Player::instance->isMovement) << "whoever started it";
+    EXPECT_TRUE(Controller_Player::instance->isMovement) << "the staff panel still holds the player";
     EXPECT_FALSE(display.activeSelf());
     EXPECT_TRUE(screen.activeSelf());
     EXPECT_EQ(MarkerColour(*c), (Color{0, 1, 0, 1}));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "layers/QuotedIncludes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,19 +20,8 @@ namespace fs = std::filesystem;
 // "line N: path".
 std::vector<std::string> IncludesOutsidePlatform(const std::string& text) {
     std::vector<std::string> outside;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        std::size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line[at] != '#') continue;
-        at = line.find_first_not_of(" \t", at + 1);
-        if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
-        const std::size_t open = line.find_first_of("\"<", at + 7);
-        if (open == std::string::npos || line[open] != '"') continue;  // <...>: an outside library
-        const std::size_t close = line.find('"', open + 1);
-        const std::string path = line.substr(open + 1, close == std::string::npos ? close : close - open - 1);
+    for (const auto& [number, path] : lc::test::QuotedIncludes(text))
         if (path.rfind("platform/", 0) != 0) outside.push_back("line " + std::to_string(number) + ": " + path);
-    }
     return outside;
 }
 

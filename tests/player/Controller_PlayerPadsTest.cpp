@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "player/EconomyCafe.h"
 #include "presentation/Camera_Follow.h"
+#include "state/PlayerFreezes.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -97,16 +98,17 @@ TEST(Controller_PlayerPads, AnEmptyScorePausesTheDrainAndAPaymentResumesItAtOnce
     EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 390);
 }
 
-// A score of 5: one step takes it to -5 and no further step follows.
-TEST(Controller_PlayerPads, AScoreOfFiveTakesOneStepBelowZeroAndStops) {
+// A score short of a whole step: the step takes what the score holds and
+// the pad's price goes down by just that.
+TEST(Controller_PlayerPads, AScoreOfFivePaysFiveAndNeverGoesBelowZero) {
     EconomyCafe cafe({{Score, 5}});
     cafe.OfferPad(kPad0);
     cafe.PutPlayerAt(kPad0);
     cafe.world.RunFor(3.0);
-    EXPECT_EQ(cafe.Saved(Score), -5);
-    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 490);
+    EXPECT_EQ(cafe.Saved(Score), 0);
+    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 495);
+    EXPECT_EQ(cafe.PriceLabel(kPad0), "495");
     EXPECT_EQ(cafe.Pulses(), 1u);
-    EXPECT_GE(cafe.Children("FlyingCash"), 1u) << "the stream runs on while the player stays";
 }
 
 // Leaving keeps what was paid; coming back waits again and goes on from the
@@ -366,12 +368,37 @@ TEST(Controller_PlayerPads, ANewComputerTurnsSolidWhenThePlayerStepsOffIt) {
 }
 
 // A remaining price that is no multiple of 10 (a damaged save) is bought
-// when its last step passes 0, instead of draining the score for ever.
-TEST(Controller_PlayerPads, ARemainingPriceOffTheTensIsBoughtWhenItsLastStepPassesZero) {
+// by a smaller last step: the player pays exactly what was owed.
+TEST(Controller_PlayerPads, ARemainingPriceOffTheTensIsBoughtByASmallerLastStep) {
     EconomyCafe cafe({{Score, 1000}, {ComputerCount, 1}, {ComputerBuyPrice, 25}});
     cafe.PutPlayerAt("Pads/ComputerPad1");
     cafe.world.RunFor(2.0);
     EXPECT_EQ(cafe.Saved(ComputerCount), 2);
     EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 0);
-    EXPECT_EQ(cafe.Saved(Score), 970);
+    EXPECT_EQ(cafe.Saved(Score), 975);
+}
+
+// A computer pad half paid before area one filled up comes back with land:
+// its label shows what is still owed, as its saved price says.
+TEST(Controller_PlayerPads, BuyingLandShowsTheHalfPaidComputerPadsRemainingPrice) {
+    EconomyCafe cafe({{Score, 5000}, {ComputerCount, 2}, {ComputerBuyPrice, 120}, {LandPlusTutorial, 1}});
+    ASSERT_TRUE(cafe.Shown("Pads/LandPad0"));
+    cafe.PutPlayerAt("Pads/LandPad0");
+    for (int frame = 0; frame < 6 * 60 && cafe.Saved(LandCount) == 0; ++frame) cafe.world.RunFrames(1);
+    ASSERT_EQ(cafe.Saved(LandCount), 1);
+    EXPECT_TRUE(cafe.Shown("Pads/ComputerPad2"));
+    EXPECT_EQ(cafe.PriceLabel("Pads/ComputerPad2"), "120");
+    EXPECT_EQ(cafe.Saved(ComputerBuyPrice), 120);
+}
+
+// The upgrade area's prompt never flies the camera away from under another
+// prompt: it waits for that one to end.
+TEST(Controller_PlayerPads, TheUpgradeAreaPromptWaitsForARunningPromptToEnd) {
+    EconomyCafe cafe({{ComputerCount, 2}, {CashierTutorial, 1}});
+    PlayerFreezes::Of(cafe.player()).Hold(FreezeHolder::Prompt());
+    cafe.world.RunFor(4.0);
+    EXPECT_EQ(cafe.Saved(CashierTutorial), 1) << "still waiting";
+    PlayerFreezes::Of(cafe.player()).Release(FreezeHolder::Prompt());
+    cafe.world.RunFor(0.2);
+    EXPECT_EQ(cafe.Saved(CashierTutorial), 2);
 }

@@ -15,7 +15,7 @@
 #include "customers/CashCollectFromCustomer.h"
 #include "customers/Computer.h"
 #include "customers/ComputerManagement.h"
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
 #include "platform/anim/Animator.h"

@@ -254,9 +254,12 @@ TEST(GameManagerRestore, EachSavedStateShowsItsCafe) {
          .saved = {{ComputerCount, 3}},
          .computers = 3,
          .landPadsShown = {0}},
-        {.name = "area one full, one of two land pieces: land pad 1 on offer",
+        // Mended: the land bought has room for the next computer, whose pad
+        // stayed hidden until the second piece of land was bought.
+        {.name = "area one full, one of two land pieces: land pad 1 and the next computer pad on offer",
          .saved = {{ComputerCount, 3}, {LandCount, 1}},
          .computers = 3,
+         .computerPadsShown = {3},
          .landPadsShown = {1},
          .landOpen = 1},
         {.name = "area one full, all land bought: the next computer pad",

@@ -112,7 +112,7 @@ TEST(GameManagerStaff, TheCashierServesTheCustomersAlreadySentToTheDesk) {
     }
     EXPECT_EQ(first.computerTransform.get(), &cafe.At("Exit"));
     EXPECT_EQ(second.computerTransform.get(), &cafe.At("Exit"));
-    EXPECT_EQ(cafe.Children("FlyingCash"), 2u) << "the bundles jump to the money point";
+    EXPECT_EQ(cafe.Children("FlyingCash"), 2u) << "the bundles jump onto the pile";
     cafe.world.RunFor(0.6);
     EXPECT_EQ(cafe.Children("FlyingCash"), 0u);
     EXPECT_EQ(cafe.Saved(Score), 0);

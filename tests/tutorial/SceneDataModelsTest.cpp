@@ -7,7 +7,7 @@
 #include "customers/CustomerNavmesh.h"
 #include "platform/loop/World.h"
 #include "platform/sceneio/SceneLoader.h"
-#include "startup/StartOrder.h"
+#include "state/StartOrder.h"
 #include "tutorial/ArrowLookAt.h"
 #include "tutorial/Tutorial.h"
 

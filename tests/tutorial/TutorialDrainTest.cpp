@@ -145,3 +145,30 @@ TEST(TutorialDrain, ARestartInTheMiddleOfTheStageStartsItOver) {
     again.world().RunFor(2.1);
     EXPECT_TRUE(again.Shown("Interface/Text1")) << "the ground-cash prompt again";
 }
+
+// The tutorial pad drains as the cafe's pads do: a score short of a step
+// pays what it holds and stops at 0, and a price off the tens (a damaged
+// save) is bought by a smaller last step instead of draining past it.
+TEST(TutorialDrain, TheScoreNeverGoesBelowZeroAndAnOddPriceIsStillBought) {
+    struct Case {
+        const char* name;
+        int score;
+        int owed;
+        int scoreAfter;
+        int owedAfter;
+        int stage;
+    } cases[] = {
+        {"score short of a step", 5, 500, 0, 495, 0},
+        {"price off the tens", 100, 25, 75, 0, 1},
+    };
+    for (const Case& c : cases) {
+        AtThePad stage;
+        stage.SetKey(keys::Score, c.score);
+        stage.SetKey(keys::TutorialComputerBuyPrice, c.owed);
+        stage.PutPlayerAt(kOnPad);
+        stage.world().RunFor(3.0);
+        EXPECT_EQ(stage.Key(keys::Score), c.scoreAfter) << c.name;
+        EXPECT_EQ(stage.Price(), c.owedAfter) << c.name;
+        EXPECT_EQ(stage.Key(keys::Tutorial), c.stage) << c.name;
+    }
+}

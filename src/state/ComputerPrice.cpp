@@ -1,4 +1,4 @@
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 
 #include "platform/sceneio/Registry.h"
 
