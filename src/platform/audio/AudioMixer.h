@@ -41,10 +41,9 @@ public:
     std::size_t Cursor(AudioSourceId source) const;
     int activeVoices() const;
 
-    // The level a bus glides to (0 to 1), and where it is now.
+    // The level a bus glides to, 0 to 1.
     void SetBusVolume(AudioBus bus, float volume);
     float BusVolume(AudioBus bus) const { return busTarget_[Index(bus)]; }
-    float BusLevelNow(AudioBus bus) const { return busLevel_[Index(bus)]; }
     // Muting glides everything to silence; the voices go on underneath.
     void SetMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
