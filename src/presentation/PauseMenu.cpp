@@ -36,10 +36,7 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::FollowPauseKey() {
-    const bool held = Input::service().GetKey(kPauseKey);
-    const bool pressed = held && !pauseKeyHeld_;
-    pauseKeyHeld_ = held;
-    if (!pressed) return;
+    if (!Input::service().GetKeyDown(kPauseKey)) return;
     if (isPaused_) Resume();
     else Pause();
 }

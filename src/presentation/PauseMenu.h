@@ -46,7 +46,6 @@ private:
 
     bool isPaused_ = false;
     float timeScaleBeforePause_ = 1;
-    bool pauseKeyHeld_ = false;
     bool windowHidden_ = false;
 };
 
