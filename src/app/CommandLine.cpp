@@ -74,7 +74,7 @@ std::string EmptyPathError(const std::vector<std::pair<const CLI::Option*, const
 std::variant<Options, int> ParseCommandLine(int argc, char** argv) {
     Options o;
     CLI::App app{"LAN Cafe: run an internet cafe. Walk with the arrow keys, WASD or a drag; "
-                 "stand on a pad to buy; serve customers at the desk.",
+                 "stand on a pad to buy; serve customers at the desk; Escape pauses.",
                  "lancafe"};
     app.set_version_flag("--version", std::string("lancafe ") + AppVersion());
     app.add_flag("--headless", o.headless, "Run without a window or sound (tests, simulations)");

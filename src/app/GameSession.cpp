@@ -130,6 +130,7 @@ void GameSession::Frame(float seconds) {
     }
     if (recorder_) recorder_->Frame(frameEnd, seconds);
     world_.Step(seconds);
+    quit_ = quit_ || world_.services().Get<ApplicationService>().quitRequested;
     if (timeline_) timeline_->AfterFrame();
     if (checker_ && !checkFailure_) checkFailure_ = checker_->AfterFrame();
 }
@@ -145,7 +146,7 @@ void GameSession::OpenSpeakers() {
 }
 
 bool GameSession::finished() const {
-    if (checkFailure_) return true;
+    if (checkFailure_ || quit_) return true;
     if (script_ && script_->framesDone()) return true;
     // Half a frame of slack: --seconds 2 ends after exactly 120 frames.
     return options_.seconds && world_.clock().time + 0.5 / 60.0 >= *options_.seconds;

@@ -39,8 +39,8 @@ public:
     float FrameSeconds(float paced) const;
     // Feeds the input script's due events, then runs one frame.
     void Frame(float seconds);
-    // --seconds of game time have run, every frame of a replay, or a rule of
-    // --check broke.
+    // --seconds of game time have run, every frame of a replay, a rule of
+    // --check broke, or the player quit.
     bool finished() const;
     // The rule of --check that broke, if one did.
     const std::optional<InvariantFailure>& checkFailure() const { return checkFailure_; }
@@ -64,6 +64,7 @@ private:
     std::unique_ptr<InvariantChecker> checker_;
     std::unique_ptr<Autoplay> autoplay_;
     std::optional<InvariantFailure> checkFailure_;
+    bool quit_ = false;
     World world_;
     std::optional<ReplayFile> script_;
     // The save file, and the corrected view of it that the game reads; both

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -52,6 +54,13 @@ int RunHeadless(lc::GameSession& session) {
     return EndRun(session, exit_code::kDone);
 }
 
+// A minimised or hidden window pauses the game, as a phone app sent to the
+// background does.
+bool WindowHidden() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 bool SaveScreenshot(lc::Display& display, const std::string& path) {
     if (path.empty()) return true;
     try {
@@ -74,6 +83,7 @@ int RunWithDisplay(lc::GameSession& session, lc::Display& display, bool offscree
     while (!gStop) {
         const auto frameStart = Clock::now();
         if (!display.PumpEvents(input)) break;
+        if (!offscreen) world.services().Get<lc::ApplicationService>().hidden = WindowHidden();
         float dt = lc::Clock::kHeadlessFrame;
         if (!offscreen) {
             dt = std::chrono::duration<float>(frameStart - last).count();

@@ -22,6 +22,7 @@ inline constexpr std::string_view FirstCustomerTutorial = "FirstCustomerTutorial
 inline constexpr std::string_view AutoHelper = "AutoHelper";
 inline constexpr std::string_view HelperCount = "HelperCount";
 inline constexpr std::string_view HelperSpeed = "HelperSpeed";
+inline constexpr std::string_view SoundOff = "SoundOff";
 
 // Every key the game knows, in the order the state dump lists them.
 inline constexpr std::array<std::string_view, 16> All = {

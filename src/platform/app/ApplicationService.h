@@ -1,6 +1,7 @@
 #pragma once
-// What the game asks of the application: a target frame rate, and which kind
-// of platform it runs on (a desktop unless overridden, for tests).
+// What the game asks of the application: a target frame rate, which kind of
+// platform it runs on (a desktop unless overridden, for tests), whether the
+// player can see the game, and the end of the run when the player quits.
 #include <memory>
 #include <string_view>
 
@@ -16,6 +17,12 @@ public:
 
     int targetFrameRate = -1;  // -1: the platform's own rate
     PlatformKind platform = PlatformKind::Desktop;
+    // The window is minimised or hidden (a phone app sent to the background);
+    // the runner keeps it up to date before every frame.
+    bool hidden = false;
+    // The player chose to quit: the runner ends the run after this frame,
+    // saving as any other end does.
+    bool quitRequested = false;
 };
 
 // The current World's application, as the game reads it.
@@ -24,6 +31,8 @@ struct Application {
     static int targetFrameRate() { return service().targetFrameRate; }
     static void SetTargetFrameRate(int fps) { service().targetFrameRate = fps; }
     static PlatformKind platform() { return service().platform; }
+    static bool hidden() { return service().hidden; }
+    static void Quit() { service().quitRequested = true; }
 };
 
 }  // namespace lc

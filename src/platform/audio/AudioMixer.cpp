@@ -31,7 +31,7 @@ AudioMixer::Voice& AudioMixer::FreeOrOldest() {
     return *oldest;
 }
 
-void AudioMixer::Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop) {
+void AudioMixer::Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, AudioBus bus) {
     Voice* v = VoiceOf(source);
     if (clip.frames() == 0) {
         if (v) v->active = false;
@@ -44,6 +44,7 @@ void AudioMixer::Start(AudioSourceId source, const AudioClip& clip, float volume
     v->cursor = 0;
     v->volume = std::clamp(volume, 0.0f, 1.0f);
     v->loop = loop;
+    v->bus = bus;
     v->active = true;
     v->startedAt = ++starts_;
 }
@@ -63,17 +64,29 @@ int AudioMixer::activeVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
 }
 
+void AudioMixer::SetBusVolume(AudioBus bus, float volume) { busTarget_[Index(bus)] = std::clamp(volume, 0.0f, 1.0f); }
+
 float AudioMixer::Limit(float x) {
     const float a = std::abs(x);
     if (a <= kLimiterKnee) return x;
-    constexpr float room = 1.0f - kLimiterKnee;
+    constexpr float room = kCeiling - kLimiterKnee;
     const float bent = kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room);
-    return std::copysign(std::min(bent, 1.0f), x);
+    // tanh rounds to 1 for a large pile-up: keep the last step below the ceiling.
+    return std::copysign(std::min(bent, std::nextafter(kCeiling, 0.0f)), x);
 }
 
-void AudioMixer::MixVoice(Voice& v, float* stereo, std::size_t frames) {
+void AudioMixer::Glide(float& level, float target, Gains& out, std::size_t frames) {
+    constexpr float step = kGlidePerSecond / AudioClip::kSampleRate;
     for (std::size_t i = 0; i < frames; ++i) {
-        const float s = v.samples[v.cursor] * v.volume;
+        if (level < target) level = std::min(target, level + step);
+        else if (level > target) level = std::max(target, level - step);
+        out[i] = level;
+    }
+}
+
+void AudioMixer::MixVoice(Voice& v, float* stereo, std::size_t frames, const Gains& gain) {
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float s = v.samples[v.cursor] * v.volume * gain[i];
         stereo[2 * i] += s;
         stereo[2 * i + 1] += s;
         if (++v.cursor == v.frames) {
@@ -86,11 +99,29 @@ void AudioMixer::MixVoice(Voice& v, float* stereo, std::size_t frames) {
     }
 }
 
+void AudioMixer::MixBlock(float* stereo, std::size_t frames) {
+    Gains master;
+    Glide(masterLevel_, muted_ ? 0.0f : 1.0f, master, frames);
+    std::array<Gains, kAudioBusCount> bus;
+    for (std::size_t b = 0; b < kAudioBusCount; ++b) {
+        Glide(busLevel_[b], busTarget_[b], bus[b], frames);
+        for (std::size_t i = 0; i < frames; ++i) bus[b][i] *= master[i] * kHeadroom;
+    }
+    for (Voice& v : voices_)
+        if (v.active) MixVoice(v, stereo, frames, bus[Index(v.bus)]);
+}
+
 void AudioMixer::Mix(float* stereo, std::size_t frames) {
     std::fill(stereo, stereo + 2 * frames, 0.0f);
-    for (Voice& v : voices_)
-        if (v.active) MixVoice(v, stereo, frames);
-    for (std::size_t i = 0; i < 2 * frames; ++i) stereo[i] = Limit(stereo[i]);
+    for (std::size_t done = 0; done < frames; done += kBlock)
+        MixBlock(stereo + 2 * done, std::min(kBlock, frames - done));
+    for (std::size_t i = 0; i < 2 * frames; ++i) {
+        const float a = std::abs(stereo[i]);
+        meter_.peakBeforeLimit = std::max(meter_.peakBeforeLimit, a);
+        if (a > kLimiterKnee) ++meter_.limited;
+        stereo[i] = Limit(stereo[i]);
+    }
+    meter_.samples += 2 * frames;
 }
 
 }  // namespace lc

@@ -11,23 +11,20 @@
 
 namespace lc {
 
-namespace {
-// Ids stay unique across Worlds and outputs, so a source never inherits
-// another's voice or count.
-AudioSourceId NextSourceId() {
+AudioSourceId NextAudioSourceId() {
     static std::atomic<AudioSourceId> last{0};
     return ++last;
 }
-}  // namespace
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip);
     f.field("volume", &AudioSource::volume);
     f.field("loop", &AudioSource::loop);
     f.field("playOnAwake", &AudioSource::playOnAwake);
+    f.field("backdrop", &AudioSource::backdrop);
 }
 
-AudioSource::AudioSource() : id_(NextSourceId()) {}
+AudioSource::AudioSource() : id_(NextAudioSourceId()) {}
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
@@ -35,7 +32,8 @@ AudioSource::AudioSource(const AudioSource& other)
       volume(other.volume),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
-      id_(NextSourceId()) {}
+      backdrop(other.backdrop),
+      id_(NextAudioSourceId()) {}
 
 AudioOutput& AudioSource::output() const { return world().services().Get<AudioOutput>(); }
 
@@ -57,7 +55,8 @@ const AudioClip* AudioSource::ResolveClip() {
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) return;
     ++playCount_;
-    output().Play(id_, ResolveClip(), std::clamp(volume, 0.0f, 1.0f), loop, now());
+    output().Play(id_, ResolveClip(), std::clamp(volume, 0.0f, 1.0f), loop,
+                  backdrop ? AudioBus::Backdrop : AudioBus::Effects, now());
 }
 
 void AudioSource::Stop() { output().Stop(id_); }

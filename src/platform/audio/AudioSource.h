@@ -28,6 +28,9 @@ public:
     float volume = 1;  // 0 to 1, taken at each Play
     bool loop = false;
     bool playOnAwake = false;  // play each time the source becomes active
+    // Music or the room's murmur: mixed under the effects, on the bus the
+    // game lowers while it wants to be read.
+    bool backdrop = false;
 
     void Play();
     void Stop();

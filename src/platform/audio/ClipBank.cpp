@@ -27,6 +27,7 @@ struct Tone {
     Wave wave = Wave::Sine;
     double attack = 0.003;
     double decay = 0;    // exponential fall per second
+    double release = kRelease;  // the fade at its end
 };
 
 struct Noise {
@@ -37,6 +38,7 @@ struct Noise {
     double amplitude = 0.5;
     double attack = 0.002;
     double decay = 0;
+    double release = kRelease;
     bool swell = false;  // rises and falls (a whoosh) instead of attack and decay
     std::uint32_t seed = 1;
 };
@@ -70,9 +72,9 @@ double Shape(Wave w, double phase) {
 
 // Attack and end fade of a sound `seconds` long, at `t` seconds into it;
 // the exponential decay is applied by the caller, step by step.
-double Edges(double t, double seconds, double attack) {
+double Edges(double t, double seconds, double attack, double release) {
     const double rise = attack > 0 ? std::min(1.0, t / attack) : 1.0;
-    const double fall = std::min(1.0, (seconds - t) / kRelease);
+    const double fall = std::min(1.0, (seconds - t) / release);
     return rise * std::max(0.0, fall);
 }
 
@@ -94,7 +96,7 @@ void Add(std::vector<float>& out, const Tone& tone) {
     double level = tone.amplitude;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = i / kRate;
-        out[first + i] += static_cast<float>(level * Edges(t, tone.seconds, tone.attack) * Shape(tone.wave, phase));
+        out[first + i] += static_cast<float>(level * Edges(t, tone.seconds, tone.attack, tone.release) * Shape(tone.wave, phase));
         phase += kTwoPi * hz / kRate;
         if (phase >= kTwoPi) phase -= kTwoPi;
         hz *= glide;
@@ -127,7 +129,7 @@ void Add(std::vector<float>& out, const Noise& noise) {
             const double s = std::sin(3.141592653589793 * t / noise.seconds);
             env = s * s;
         } else {
-            env = level * Edges(t, noise.seconds, noise.attack);
+            env = level * Edges(t, noise.seconds, noise.attack, noise.release);
             level *= decayStep;
         }
         out[first + i] += static_cast<float>(noise.amplitude * env * low);
@@ -140,6 +142,15 @@ void Normalize(std::vector<float>& s) {
     if (peak <= 0) return;
     const float gain = kPeak / peak;
     for (float& v : s) v *= gain;
+}
+
+// A loop of `seconds`: whatever rings past its end is laid over its start,
+// as the next time round would hear it, so the seam is inaudible.
+void WrapIntoLoop(std::vector<float>& s, double seconds) {
+    const std::size_t length = FrameAt(seconds);
+    Grow(s, length);
+    for (std::size_t i = length; i < s.size(); ++i) s[i % length] += s[i];
+    s.resize(length);
 }
 
 AudioClip Make(std::string name, std::initializer_list<Tone> tones, std::initializer_list<Noise> noises = {}) {
@@ -239,10 +250,98 @@ AudioClip Step() {
                   .decay = 40, .seed = 43}});
 }
 
+// A button taken: a soft rising blip, rounder than the pad's tick.
+AudioClip Tap() {
+    return Make("tap", {{.seconds = 0.06, .fromHz = 700, .toHz = 1150, .amplitude = 0.7, .attack = 0.001,
+                         .decay = 45}},
+                {{.seconds = 0.008, .fromCutoff = 3000, .toCutoff = 3000, .amplitude = 0.2, .attack = 0.0005,
+                  .decay = 400, .seed = 53}});
+}
+
+// The quiet tune under the cafe: four bars at 75 beats a minute (Cmaj7,
+// Am7, Fmaj7, G), a soft pad, a round bass, a plucked line and a shaker on
+// the off-beats. The last chord rings into the first, so it loops unheard.
+AudioClip Music() {
+    constexpr double beat = 0.8;
+    constexpr double bar = 4 * beat;
+    struct Chord {
+        double bass;
+        double pad[3];
+        double line[5];  // the pluck's notes, one an eighth
+    };
+    const Chord chords[] = {
+        {130.81, {329.63, 392.00, 493.88}, {659.25, 783.99, 987.77, 783.99, 659.25}},
+        {110.00, {329.63, 392.00, 523.25}, {659.25, 880.00, 1046.50, 880.00, 783.99}},
+        {87.31, {329.63, 440.00, 523.25}, {698.46, 880.00, 1046.50, 1318.51, 1046.50}},
+        {98.00, {293.66, 392.00, 493.88}, {587.33, 783.99, 987.77, 1174.66, 987.77}},
+    };
+    // Where the pluck falls in the bar, in eighths: a syncopated figure.
+    const int lineEighths[] = {0, 3, 4, 6, 7};
+    AudioClip clip;
+    clip.name = "music";
+    for (int b = 0; b < 4; ++b) {
+        const Chord& c = chords[b];
+        const double at = b * bar;
+        Add(clip.samples, Tone{.at = at, .seconds = bar, .fromHz = c.bass, .toHz = c.bass, .amplitude = 0.32,
+                               .attack = 0.02, .decay = 0.5, .release = 0.3});
+        for (double hz : c.pad)
+            Add(clip.samples, Tone{.at = at, .seconds = bar + 0.6, .fromHz = hz, .toHz = hz, .amplitude = 0.09,
+                                   .wave = Wave::Triangle, .attack = 0.5, .decay = 0.2, .release = 0.8});
+        for (int n = 0; n < 5; ++n)
+            Add(clip.samples, Tone{.at = at + lineEighths[n] * beat / 2, .seconds = 0.45, .fromHz = c.line[n],
+                                   .toHz = c.line[n], .amplitude = 0.16, .wave = Wave::Triangle, .attack = 0.004,
+                                   .decay = 7});
+        for (int e = 1; e < 8; e += 2)
+            Add(clip.samples, Noise{.at = at + e * beat / 2, .seconds = 0.05, .fromCutoff = 7000, .toCutoff = 7000,
+                                    .amplitude = 0.12, .attack = 0.002, .decay = 60,
+                                    .seed = static_cast<std::uint32_t>(61 + 8 * b + e)});
+    }
+    WrapIntoLoop(clip.samples, 4 * bar);
+    Normalize(clip.samples);
+    return clip;
+}
+
+// The room: a murmur of talk that rises and falls, the hum of the
+// machines, and bursts of typing here and there.
+AudioClip Ambience() {
+    constexpr double loop = 9.6;
+    constexpr double fade = 0.8;  // the murmur's seam, laid over itself
+    AudioClip clip;
+    clip.name = "ambience";
+    Add(clip.samples, Noise{.seconds = loop + fade, .fromCutoff = 450, .toCutoff = 450, .amplitude = 0.9,
+                            .attack = fade, .release = fade, .seed = 71});
+    const double voices[][3] = {{0.4, 1.6, 520}, {2.3, 1.2, 640}, {4.1, 2.0, 480}, {6.6, 1.4, 700}, {8.5, 1.5, 560}};
+    for (const auto& v : voices)
+        Add(clip.samples, Noise{.at = v[0], .seconds = v[1], .fromCutoff = v[2], .toCutoff = v[2] * 0.8,
+                                .amplitude = 0.8, .swell = true, .seed = static_cast<std::uint32_t>(v[2])});
+    for (double hz : {100.0, 200.0})
+        Add(clip.samples, Tone{.seconds = loop + fade, .fromHz = hz, .toHz = hz, .amplitude = hz < 150 ? 0.05 : 0.025,
+                               .attack = fade, .release = fade});
+    // Typing: short runs of key taps at uneven gaps, the same every build.
+    std::uint32_t state = 97;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0;
+    };
+    for (const double runAt : {0.9, 3.4, 5.2, 7.9}) {
+        double t = runAt;
+        const int keys = 5 + static_cast<int>(next() * 6);
+        for (int k = 0; k < keys; ++k) {
+            Add(clip.samples, Noise{.at = t, .seconds = 0.02, .fromCutoff = 3500, .toCutoff = 2500,
+                                    .amplitude = 0.5 + 0.3 * next(), .attack = 0.0005, .decay = 220,
+                                    .seed = state | 1u});
+            t += 0.09 + 0.12 * next();
+        }
+    }
+    WrapIntoLoop(clip.samples, loop);
+    Normalize(clip.samples);
+    return clip;
+}
+
 }  // namespace
 
 ClipBank::ClipBank() {
-    clips_.reserve(10);
+    clips_.reserve(13);
     clips_.push_back(Coin());
     clips_.push_back(Chime());
     clips_.push_back(Purchase());
@@ -253,6 +352,9 @@ ClipBank::ClipBank() {
     clips_.push_back(Door());
     clips_.push_back(Cash());
     clips_.push_back(Step());
+    clips_.push_back(Tap());
+    clips_.push_back(Music());
+    clips_.push_back(Ambience());
 }
 
 const ClipBank& ClipBank::Shared() {

@@ -1,5 +1,6 @@
 #include "platform/audio/NullAudioOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
@@ -8,11 +9,13 @@ namespace lc {
 
 std::unique_ptr<AudioOutput> AudioOutput::CreateDefault() { return std::make_unique<NullAudioOutput>(); }
 
-void NullAudioOutput::Play(AudioSourceId source, const AudioClip* clip, float /*volume*/, bool loop, double now) {
+void NullAudioOutput::Play(AudioSourceId source, const AudioClip* clip, float /*volume*/, bool loop, AudioBus bus,
+                           double now) {
     Track& t = tracks_[source];
     t.clip = clip;
     t.startedAt = now;
     t.loop = loop;
+    t.bus = bus;
     t.stopped = false;
     ++t.plays;
     ++totalPlays_;
@@ -39,6 +42,15 @@ double NullAudioOutput::PlaybackPosition(AudioSourceId source, double now) const
 }
 
 void NullAudioOutput::Release(AudioSourceId source) { tracks_.erase(source); }
+
+void NullAudioOutput::SetBusVolume(AudioBus bus, float volume) {
+    busVolume_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+AudioBus NullAudioOutput::busOf(AudioSourceId source) const {
+    auto it = tracks_.find(source);
+    return it == tracks_.end() ? AudioBus::Effects : it->second.bus;
+}
 
 int NullAudioOutput::playCount(AudioSourceId source) const {
     auto it = tracks_.find(source);

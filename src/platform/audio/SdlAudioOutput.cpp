@@ -47,10 +47,11 @@ void SdlAudioOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
     out->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
 }
 
-void SdlAudioOutput::Play(AudioSourceId source, const AudioClip* clip, float volume, bool loop, double /*now*/) {
+void SdlAudioOutput::Play(AudioSourceId source, const AudioClip* clip, float volume, bool loop, AudioBus bus,
+                          double /*now*/) {
     Lock lock(device_);
     if (clip)
-        mixer_.Start(source, *clip, volume, loop);
+        mixer_.Start(source, *clip, volume, loop, bus);
     else
         mixer_.Stop(source);
 }
@@ -71,5 +72,25 @@ double SdlAudioOutput::PlaybackPosition(AudioSourceId source, double /*now*/) co
 }
 
 void SdlAudioOutput::Release(AudioSourceId source) { Stop(source); }
+
+void SdlAudioOutput::SetBusVolume(AudioBus bus, float volume) {
+    Lock lock(device_);
+    mixer_.SetBusVolume(bus, volume);
+}
+
+float SdlAudioOutput::BusVolume(AudioBus bus) const {
+    Lock lock(device_);
+    return mixer_.BusVolume(bus);
+}
+
+void SdlAudioOutput::SetMuted(bool muted) {
+    Lock lock(device_);
+    mixer_.SetMuted(muted);
+}
+
+bool SdlAudioOutput::muted() const {
+    Lock lock(device_);
+    return mixer_.muted();
+}
 
 }  // namespace lc

@@ -34,11 +34,16 @@ public:
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
     ~SdlAudioOutput() override;
 
-    void Play(AudioSourceId source, const AudioClip* clip, float volume, bool loop, double now) override;
+    void Play(AudioSourceId source, const AudioClip* clip, float volume, bool loop, AudioBus bus,
+              double now) override;
     void Stop(AudioSourceId source) override;
     bool IsPlaying(AudioSourceId source, double now) const override;
     double PlaybackPosition(AudioSourceId source, double now) const override;
     void Release(AudioSourceId source) override;
+    void SetBusVolume(AudioBus bus, float volume) override;
+    float BusVolume(AudioBus bus) const override;
+    void SetMuted(bool muted) override;
+    bool muted() const override;
 
     // The SDL driver in use ("pulseaudio", "alsa", "dummy", ...).
     const std::string& driver() const { return driver_; }

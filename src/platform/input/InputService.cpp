@@ -38,10 +38,16 @@ void InputService::Tell(InputFeed::Kind kind, std::string_view key, const Vec2& 
 void InputService::KeyDown(std::string_view key) {
     Tell(InputFeed::Kind::KeyDown, key, position_);
     if (key.empty() || key.size() > kMaxKeyName || Find(key)) return;
+    const auto keep = [key](HeldKey& k) {
+        std::copy(key.begin(), key.end(), k.name.begin());
+        k.length = static_cast<std::uint8_t>(key.size());
+    };
+    Press& press = presses_[nextPress_++ % kRecentPresses];
+    keep(press.key);
+    press.at = Upcoming();
     for (HeldKey& k : keys_)
         if (k.length == 0) {
-            std::copy(key.begin(), key.end(), k.name.begin());
-            k.length = static_cast<std::uint8_t>(key.size());
+            keep(k);
             return;
         }
 }
@@ -79,6 +85,13 @@ void InputService::ReleaseAll() {
 }
 
 bool InputService::GetKey(std::string_view key) const { return !key.empty() && Find(key) != nullptr; }
+
+bool InputService::GetKeyDown(std::string_view key) const {
+    if (key.empty()) return false;
+    for (const Press& p : presses_)
+        if (p.key.length != 0 && p.key.view() == key && IsNow(p.at)) return true;
+    return false;
+}
 
 float InputService::GetAxisRaw(std::string_view axis) const {
     auto either = [this](const char* a, const char* b) { return GetKey(a) || GetKey(b); };

@@ -49,6 +49,9 @@ public:
     // Down/S -1; both held or none: 0. Any other axis reads 0.
     float GetAxisRaw(std::string_view axis) const;
     bool GetKey(std::string_view key) const;
+    // The key went down in this frame, even if it is already up again: a
+    // quick tap on a slow frame is not lost.
+    bool GetKeyDown(std::string_view key) const;
     // The pointer went down (or up) in this frame; it is held now.
     bool pointerDown() const;
     bool pointerUp() const;
@@ -80,6 +83,15 @@ private:
     HeldKey* Find(std::string_view key);
     const HeldKey* Find(std::string_view key) const;
     std::array<HeldKey, kMaxHeldKeys> keys_{};
+    // The last presses, newest overwriting oldest: more keys than this
+    // never go down within one frame.
+    static constexpr std::size_t kRecentPresses = 8;
+    struct Press {
+        HeldKey key;
+        Moment at;
+    };
+    std::array<Press, kRecentPresses> presses_{};
+    std::size_t nextPress_ = 0;
     Vec2 position_{0.0f};
     bool held_ = false;
     Moment down_, up_;

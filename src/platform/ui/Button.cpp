@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/AudioClipRefCodec.h"
 #include "platform/loop/World.h"
 #include "platform/sceneio/ButtonCallCodec.h"
 #include "platform/sceneio/Registry.h"
@@ -12,6 +13,8 @@ void Button::Describe(Fields<Button>& f) {
     f.field("onClick", &Button::onClick);
     f.field("pressedColor", &Button::pressedColor);
     f.field("disabledColor", &Button::disabledColor);
+    f.field("tapSound", &Button::tapSound);
+    f.field("tapVolume", &Button::tapVolume);
 }
 
 void Button::Click() {

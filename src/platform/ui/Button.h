@@ -5,6 +5,7 @@
 // them and is drawn faded.
 #include <vector>
 
+#include "platform/audio/AudioClipRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/sceneio/ButtonCall.h"
@@ -24,6 +25,10 @@ public:
     // are refused.
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // What the finger hears when a tap lands (null: nothing); a refused tap
+    // stays silent.
+    AudioClipRef tapSound{"tap"};
+    float tapVolume = 0.6f;
 
     bool acceptsTaps() const { return interactable && isActiveAndEnabled(); }
     // Calls every bound operation in order, as a tap does.

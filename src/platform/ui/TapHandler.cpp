@@ -1,5 +1,8 @@
 #include "platform/ui/TapHandler.h"
 
+#include <algorithm>
+
+#include "platform/audio/ClipBank.h"
 #include "platform/input/InputService.h"
 #include "platform/loop/World.h"
 #include "platform/ui/Button.h"
@@ -32,7 +35,17 @@ void TapHandler::Down(const Vec2& at) {
 void TapHandler::Up(const Vec2& at) {
     Button* b = pressed_.get();
     pressed_.Reset();
-    if (b && b->acceptsTaps() && ButtonAt(at) == b) b->Click();
+    if (!b || !b->acceptsTaps() || ButtonAt(at) != b) return;
+    // Before the click: the operation may destroy the button.
+    SoundTap(*b);
+    b->Click();
+}
+
+void TapHandler::SoundTap(const Button& b) {
+    if (b.tapSound.empty()) return;
+    const AudioClip* clip = ClipBank::Shared().Find(b.tapSound.name);
+    world_.services().Get<AudioOutput>().Play(tapVoice_, clip, std::clamp(b.tapVolume, 0.0f, 1.0f), false,
+                                              AudioBus::Effects, world_.clock().time);
 }
 
 Button* TapHandler::ButtonAt(const Vec2& p) {

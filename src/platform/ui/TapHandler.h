@@ -1,7 +1,10 @@
 #pragma once
 // Turns the primary pointer into button taps: a tap is the pointer going
 // down on a button that accepts taps and coming up on the same button. Works
-// the same headless (scripted input) and in a window.
+// the same headless (scripted input) and in a window. A tap that lands
+// sounds the button's tap sound, one at a time: a quick second tap cuts
+// the first.
+#include "platform/audio/AudioOutput.h"
 #include "platform/loop/WorldSystem.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Ref.h"
@@ -26,9 +29,11 @@ public:
 private:
     void Down(const Vec2& at);
     void Up(const Vec2& at);
+    void SoundTap(const Button& b);
     World& world_;
     InterfaceWalk walk_;
     Ref<Button> pressed_;
+    AudioSourceId tapVoice_ = NextAudioSourceId();
 };
 
 }  // namespace lc

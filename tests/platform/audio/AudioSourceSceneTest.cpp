@@ -54,11 +54,13 @@ struct SceneFields : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SceneFields, TheFourFieldsAreRead) {
+TEST_F(SceneFields, EveryFieldIsRead) {
     Read("clip", "cash");
     Read("volume", 0.25);
     Read("loop", true);
     Read("playOnAwake", true);
+    Read("backdrop", true);
+    EXPECT_TRUE(source.backdrop);
     EXPECT_EQ(source.clip.name, "cash");
     EXPECT_FLOAT_EQ(source.volume, 0.25f);
     EXPECT_TRUE(source.loop);
@@ -69,7 +71,8 @@ TEST_F(SceneFields, TheFourFieldsAreRead) {
 
 TEST_F(SceneFields, ABadClipIsRefusedWithTheKnownNames) {
     const std::string known =
-        "a known clip name (coin, chime, purchase, whoosh, click, upgrade, pop, door, cash, step) or null";
+        "a known clip name (coin, chime, purchase, whoosh, click, upgrade, pop, door, cash, step, tap, music, "
+        "ambience) or null";
     struct Case {
         json value;
         std::string got;
@@ -87,5 +90,6 @@ TEST_F(SceneFields, OtherFieldsKeepTheirTypes) {
     EXPECT_NE(ErrorOf("volume", "loud"), "");
     EXPECT_NE(ErrorOf("loop", 1), "");
     EXPECT_NE(ErrorOf("playOnAwake", "yes"), "");
+    EXPECT_NE(ErrorOf("backdrop", "music"), "");
     EXPECT_EQ(type->FindField("pitch"), nullptr);
 }

@@ -198,3 +198,15 @@ TEST(AudioSourceWorlds, TwoWorldsKeepTheirOwnTime) {
     EXPECT_TRUE(sb.isPlaying());
     EXPECT_NE(sa.id(), sb.id());
 }
+
+TEST_F(Headless, ABackdropSourcePlaysOnTheBackdropBusAndOthersOnTheEffects) {
+    AudioSource& music = Source("music");
+    music.backdrop = true;
+    AudioSource& coin = Source("coin");
+    music.Play();
+    coin.Play();
+    EXPECT_EQ(out.busOf(music.id()), AudioBus::Backdrop);
+    EXPECT_EQ(out.busOf(coin.id()), AudioBus::Effects);
+    // A template's copy keeps the flag.
+    EXPECT_TRUE(world.scene().Instantiate(music.gameObject()).GetComponent<AudioSource>()->backdrop);
+}

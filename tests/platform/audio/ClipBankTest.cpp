@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/audio/ClipBank.h"
 
@@ -10,8 +11,15 @@ using namespace lc;
 
 namespace {
 const char* const kGameClips[] = {"coin", "chime", "purchase", "whoosh", "click",
-                                  "upgrade", "pop", "door", "cash", "step"};
+                                  "upgrade", "pop", "door", "cash", "step", "tap"};
+const char* const kLoops[] = {"music", "ambience"};
+
+float LargestStep(const std::vector<float>& s) {
+    float largest = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
+    return largest;
 }
+}  // namespace
 
 TEST(ClipBank, EveryGameClipIsAShortAudibleSoundWithinFullScale) {
     const ClipBank& bank = ClipBank::Shared();
@@ -32,6 +40,37 @@ TEST(ClipBank, EveryGameClipIsAShortAudibleSoundWithinFullScale) {
         // A clip that starts or ends away from zero clicks.
         EXPECT_LT(std::abs(clip->samples.front()), 0.05f);
         EXPECT_LT(std::abs(clip->samples.back()), 0.05f);
+    }
+}
+
+// A loop goes round without a seam: the step from its last sample back to
+// its first is no bigger than a step inside it, so it never clicks.
+TEST(ClipBank, TheMusicAndTheAmbienceLoopWithoutASeam) {
+    const ClipBank& bank = ClipBank::Shared();
+    for (const char* name : kLoops) {
+        SCOPED_TRACE(name);
+        const AudioClip* clip = bank.Find(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->length(), 5.0) << "a short loop is heard repeating";
+        EXPECT_LT(clip->length(), 20.0);
+        float peak = 0;
+        double energy = 0;
+        for (float s : clip->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::abs(s));
+            energy += static_cast<double>(s) * s;
+        }
+        EXPECT_LE(peak, 1.0f);
+        // Sound all the way round, not a burst and silence.
+        const std::size_t second = AudioClip::kSampleRate;
+        for (std::size_t from = 0; from + second <= clip->frames(); from += second) {
+            double part = 0;
+            for (std::size_t i = from; i < from + second; ++i) part += static_cast<double>(clip->samples[i]) * clip->samples[i];
+            EXPECT_GT(part, 0.02 * energy / clip->length()) << "second " << from / second;
+        }
+        const float seam = std::abs(clip->samples.front() - clip->samples.back());
+        EXPECT_LE(seam, LargestStep(clip->samples));
+        EXPECT_LT(seam, 0.05f);
     }
 }
 

@@ -44,7 +44,7 @@ TEST(SdlAudioOutput, TheDummyDeviceOpensPlaysAndStops) {
     ASSERT_NE(out, nullptr) << error;
     EXPECT_EQ(out->driver(), "dummy");
     const AudioClip* chime = ClipBank::Shared().Find("chime");
-    out->Play(1, chime, 1.0f, true, 0);
+    out->Play(1, chime, 1.0f, true, AudioBus::Effects, 0);
     EXPECT_TRUE(out->IsPlaying(1, 0));
     EXPECT_FALSE(out->IsPlaying(2, 0));
     // The audio thread pulls the mix: the voice moves on by itself.
@@ -55,7 +55,7 @@ TEST(SdlAudioOutput, TheDummyDeviceOpensPlaysAndStops) {
     out->Stop(1);
     EXPECT_FALSE(out->IsPlaying(1, 0));
     EXPECT_EQ(out->PlaybackPosition(1, 0), 0.0);
-    out->Play(3, nullptr, 1.0f, false, 0);
+    out->Play(3, nullptr, 1.0f, false, AudioBus::Effects, 0);
     EXPECT_FALSE(out->IsPlaying(3, 0));
 }
 

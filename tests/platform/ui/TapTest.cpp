@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceFixture.h"
+#include "platform/audio/NullAudioOutput.h"
 #include "platform/input/InputService.h"
 #include "platform/ui/TapHandler.h"
 #include "platform/ui/TextLabel.h"
@@ -131,3 +132,32 @@ TEST_F(Taps, ButtonAtFollowsTheLaidOutRectangles) {
 }
 
 }  // namespace
+
+// Only a tap that lands is heard: a refused button, a finger that slides off
+// and a button set to silence make no sound.
+TEST_F(Taps, ATapThatLandsSoundsTheButtonsTapSound) {
+    auto& out = static_cast<NullAudioOutput&>(world.services().Get<AudioOutput>());
+    EXPECT_EQ(buy->tapSound.name, "tap");
+    struct Case {
+        const char* what;
+        bool interactable;
+        const char* sound;
+        Vec2 up;
+        int heard;
+    };
+    const Case cases[] = {
+        {"a tap", true, "tap", kBuy, 1},
+        {"a refused tap", false, "tap", kBuy, 0},
+        {"slid off the button", true, "tap", kSell, 0},
+        {"a silent button", true, "", kBuy, 0},
+        {"another sound", true, "coin", kBuy, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buy->interactable = c.interactable;
+        buy->tapSound.name = c.sound;
+        const int before = out.totalPlayCount();
+        Tap(kBuy, c.up);
+        EXPECT_EQ(out.totalPlayCount() - before, c.heard);
+    }
+}
