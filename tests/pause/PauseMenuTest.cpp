@@ -21,7 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapHandler.h"
 #include "platform/ui/TextLabel.h"
-#include "presentation/PauseMenu.h"
+#include "startup/PauseMenu.h"
 #include "state/SaveKeys.h"
 
 using namespace lc;

@@ -20,7 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
-#include "presentation/PadProgressRing.h"
+#include "player/PadProgressRing.h"
 #include "state/GameManager.h"
 #include "state/SaveKeys.h"
 #include "tutorial/Tutorial.h"

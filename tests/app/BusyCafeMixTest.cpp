@@ -21,7 +21,7 @@
 #include "platform/loop/World.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/sceneio/SceneLoader.h"
-#include "presentation/PauseMenu.h"
+#include "startup/PauseMenu.h"
 #include "state/SaveKeys.h"
 
 using namespace lc;

@@ -7,7 +7,7 @@
 #include "platform/log/LogService.h"
 #include "platform/loop/World.h"
 #include "platform/sceneio/SceneLoader.h"
-#include "presentation/PromptDucking.h"
+#include "tutorial/PromptDucking.h"
 
 using namespace lc;
 

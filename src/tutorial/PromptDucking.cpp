@@ -1,4 +1,4 @@
-#include "presentation/PromptDucking.h"
+#include "tutorial/PromptDucking.h"
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/loop/World.h"

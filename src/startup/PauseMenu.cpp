@@ -1,4 +1,4 @@
-#include "presentation/PauseMenu.h"
+#include "startup/PauseMenu.h"
 
 #include "platform/app/ApplicationService.h"
 #include "platform/audio/AudioOutput.h"

@@ -1,9 +1,9 @@
-#include "presentation/PadProgressRing.h"
+#include "player/PadProgressRing.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "customers/ComputerPrice.h"
+#include "state/ComputerPrice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sceneio/Registry.h"
 #include "platform/ui/Image.h"
