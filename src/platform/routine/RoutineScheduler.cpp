@@ -63,7 +63,12 @@ void RoutineScheduler::Resume(std::size_t index) {
     RoutinePromise& p = h.promise();
     ++busy_;
     p.running = true;
-    p.leaf.resume();
+    // A step that enters or leaves a nested routine hands over to the next
+    // frame of the nest, which this loop resumes.
+    do {
+        p.handedOver = false;
+        p.leaf.resume();
+    } while (p.handedOver);
     p.running = false;
     --busy_;
     if (h.done() || p.ended) {
