@@ -5,8 +5,11 @@ WERROR ?= $(or $(LANCAFE_WERROR),OFF)
 TYPE ?= RelWithDebInfo
 
 DEBUG_BUILD ?= build-debug
+WEB_BUILD ?= build-web
+# emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: deps configure build play test bench debug debug-test clean
+.PHONY: deps configure build play test bench debug debug-test clean web web-test
 
 deps:
 	@./tools/deps.sh
@@ -35,5 +38,17 @@ debug: deps
 debug-test: debug
 	cd $(DEBUG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The browser build: $(WEB_BUILD)/site is the page for any static web server.
+web:
+	@JOBS=$(JOBS) ./tools/deps-web.sh $(WEB_BUILD)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DLANCAFE_TESTS=OFF -DLANCAFE_BENCH=OFF -DLANCAFE_WERROR=$(WERROR) \
+		-DLANCAFE_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix -DLANCAFE_WEB_SITE=$(abspath $(WEB_BUILD))/site > /dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
+
+# The page in headless Chromium, against a desktop recording.
+web-test: web build
+	@$(WEB_ENV) node web/test/web-test.mjs --web $(WEB_BUILD) --desktop $(BUILD)/lancafe
+
 clean:
-	rm -rf $(BUILD) $(DEBUG_BUILD)
+	rm -rf $(BUILD) $(DEBUG_BUILD) $(WEB_BUILD)

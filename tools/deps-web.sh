@@ -161,8 +161,6 @@ install_node_modules() {
 
 install_packages
 mkdir -p "$deps/src" "$prefix"
-# emscripten builds its own C and C++ libraries once, into this cache.
-export EM_CACHE="$web_build/emcache"
 for s in "${sources[@]}"; do fetch_source "$s"; done
 build_sdl2
 build_bullet
