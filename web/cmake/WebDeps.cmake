@@ -37,7 +37,10 @@ lancafe_web_library(PkgConfig::BULLET INCLUDES ${LANCAFE_WEB_DEPS}/include/bulle
   LIBS BulletDynamics BulletCollision LinearMath)
 # The browser's WebGL2 is reached directly (platform/render/GlApi.h).
 lancafe_web_library(PkgConfig::EPOXY)
-lancafe_web_library(PkgConfig::STB INCLUDES ${_web_headers}/stb)
+add_library(lancafe_web_stb STATIC ${CMAKE_SOURCE_DIR}/web/src/StbLibrary.cpp)
+target_include_directories(lancafe_web_stb SYSTEM PUBLIC ${_web_headers}/stb)
+target_compile_options(lancafe_web_stb PRIVATE -w)  # their code, their warnings
+add_library(PkgConfig::STB ALIAS lancafe_web_stb)
 lancafe_web_library(nlohmann_json::nlohmann_json INCLUDES ${_web_headers})
 # spdlog and fmt as headers only: no compiled copy of either for WebAssembly.
 lancafe_web_library(spdlog::spdlog INCLUDES ${_web_headers} DEFINES FMT_HEADER_ONLY)
@@ -52,6 +55,14 @@ set(DETOUR_CROWD_LIB ${LANCAFE_WEB_DEPS}/lib/libDetourCrowd.a)
 # libc++ 13's gaps (<coroutine>, std::bit_cast, floating-point from_chars)
 # are filled for every source.
 set(_compat ${CMAKE_SOURCE_DIR}/src/platform/compat)
-add_compile_options(-include ${_compat}/LibcxxGaps.h -fexceptions -Wno-deprecated-experimental-coroutine)
+# Clang asks to drop lambda captures of constants that GCC asks to keep: the
+# desktop compiler has the last word.
+add_compile_options(-include ${_compat}/LibcxxGaps.h -fexceptions -Wno-deprecated-experimental-coroutine
+  -Wno-unused-lambda-capture)
 include_directories(BEFORE SYSTEM ${_compat}/libcxx13)
 add_link_options(-fexceptions)
+
+# Components register themselves from static objects: the game's archives are
+# linked whole, as on the desktop (wasm-ld takes the same flags as ld).
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

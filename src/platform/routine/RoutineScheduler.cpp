@@ -82,7 +82,7 @@ void RoutineScheduler::Resume(std::size_t index) {
 }
 
 void RoutineScheduler::End(std::size_t index) {
-    const Routine::Handle h = entries_[index].handle;
+    Routine::Handle h = entries_[index].handle;  // destroy() is not const in every library
     if (!h) return;
     if (h.promise().running) {
         // Its own step made its object go away: the step runs on to its next
