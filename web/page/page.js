@@ -19,6 +19,7 @@
     errors: [],
     firstFrameMs: null,
     frameTimes: [],
+    gameTime: 0,
     savesDone: 0,
     saveError: null,
     module: null,
@@ -102,8 +103,9 @@
     });
   }
 
-  function frameEnded() {
+  function frameEnded(gameTime) {
     const now = performance.now();
+    page.gameTime = gameTime;
     if (page.firstFrameMs === null) {
       page.firstFrameMs = now;
       loading.hidden = true;

@@ -19,6 +19,8 @@
 #include "platform/physics/BulletBlocks.h"
 #include "platform/render/Display.h"
 
+extern "C" void lancafe_link_sdl_audio_helpers();
+
 namespace {
 
 // The page keeps its save here, a folder it mirrors into IndexedDB.
@@ -32,7 +34,10 @@ struct PageRun {
 
 PageRun* gRun = nullptr;
 
-void TellPageFrameEnded() { EM_ASM({ if (Module.lancafeFrameEnded) Module.lancafeFrameEnded(); }); }
+// The page learns the game time with each frame (its tests wait on it).
+void TellPageFrameEnded(lc::World& world) {
+    EM_ASM({ if (Module.lancafeFrameEnded) Module.lancafeFrameEnded($0); }, world.clock().time);
+}
 
 void TellPageRunEnded(int code) {
     EM_ASM({ if (Module.lancafeRunEnded) Module.lancafeRunEnded($0); }, code);
@@ -63,11 +68,11 @@ void StepFrame(void*) {
     const bool open = run.display->PumpEvents(world.services().Get<lc::InputService>());
     session.Frame(session.FrameSeconds(dt));
     run.display->Render(world);
-    TellPageFrameEnded();
+    TellPageFrameEnded(world);
     if (!open || session.finished()) {
         emscripten_cancel_main_loop();
         const int code = EndRun(session, 0);
-        TellPageFrameEnded();
+        TellPageFrameEnded(world);
         TellPageRunEnded(code);
     }
 }
@@ -75,7 +80,7 @@ void StepFrame(void*) {
 int RunHeadless(lc::GameSession& session) {
     while (!session.finished()) {
         session.Frame(session.FrameSeconds(lc::Clock::kHeadlessFrame));
-        TellPageFrameEnded();
+        TellPageFrameEnded(session.world());
     }
     return EndRun(session, 0);
 }
@@ -118,6 +123,7 @@ int Start(lc::Options options) {
 
 int main(int argc, char** argv) {
     lc::BulletBlocks::Install();
+    lancafe_link_sdl_audio_helpers();
     std::vector<std::string> args = WithPageSave(argc, argv);
     std::vector<char*> argp;
     for (std::string& a : args) argp.push_back(a.data());
