@@ -229,11 +229,24 @@ function playerPosition(dumpText) {
 }
 
 // 3. A phone: touch, high density; a finger drag walks the player.
+// Phones keep the speakers shut until the first touch; headless Chromium
+// does not, so the page gets a browser that does.
+function speakersWaitForATouch() {
+  const Open = window.AudioContext;
+  window.AudioContext = class extends Open {
+    constructor(...args) {
+      super(...args);
+      this.suspend();
+    }
+  };
+}
+
 async function phoneCheck(base) {
   const browser = await launch();
   try {
     const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
     const { page, problems } = await openPage(browser, phone);
+    await page.evaluateOnNewDocument(speakersWaitForATouch);
     await page.goto(gameUrl(base, ['--seconds', '4', '--dump-state', '/dump.json', '--set', 'Tutorial=1']));
     await waitFor(page, 'lancafe.firstFrameMs !== null', 60000, 'the phone page draws');
     const canvas = await page.$eval('#canvas', (c) => ({ w: c.width, h: c.height, dpr: window.devicePixelRatio }));
