@@ -58,8 +58,10 @@ function serve() {
       res.end('not found');
       return;
     }
+    // The site may be cached (a second visit is the warm start); the test's
+    // own files never are.
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
+      'Cache-Control': base === site ? 'max-age=600' : 'no-store' });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -205,6 +207,8 @@ async function saveCheck(base) {
     await buying.page.goto(gameUrl(base, ['--autoplay', '--seed', '5', '--set', 'Tutorial=1', '--set',
       'FirstCustomerTutorial=1', '--set', 'Score=' + start]));
     await waitFor(buying.page, 'lancafe.gameTime >= 32.2', 120000, 'the autoplay reaches its first purchase');
+    const log = await buying.page.evaluate(() => lancafe.module.FS.stat('/save/prefs.db-wal').size);
+    check(log <= 64 * 1024, 'the write-ahead log stays small: ' + log + ' bytes after 32 s of play');
     const session = await buying.page.target().createCDPSession();
     const { targetInfo } = await session.send('Target.getTargetInfo');
     await session.send('Target.closeTarget', { targetId: targetInfo.targetId }).catch(() => {});
@@ -215,7 +219,7 @@ async function saveCheck(base) {
     check(kept.Score + price * kept.ComputerCount === start && kept.ComputerCount <= 1,
       'the killed purchase lost no money: ' + JSON.stringify({ Score: kept.Score, ComputerCount: kept.ComputerCount }));
     say(`kill mid-purchase: after the reload Score ${kept.Score} with ${kept.ComputerCount} computer(s) bought: ` +
-      `no money lost`);
+      `no money lost; the write-ahead log held ${log} bytes`);
   } finally {
     await browser.close();
   }
@@ -229,6 +233,18 @@ function playerPosition(dumpText) {
 }
 
 // 3. A phone: touch, high density; a finger drag walks the player.
+// Where the player stands after 4 s untouched (the desktop game says).
+let resting = null;
+function restingPlayer() {
+  if (!resting) {
+    const dump = path.join(work, 'rest.json');
+    runDesktop(['--seconds', '4', '--set', 'Tutorial=1', '--save', path.join(work, 'rest', 'prefs.db'),
+      '--dump-state', dump]);
+    resting = playerPosition(fs.readFileSync(dump, 'utf8'));
+  }
+  return resting;
+}
+
 // Phones keep the speakers shut until the first touch; headless Chromium
 // does not, so the page gets a browser that does.
 function speakersWaitForATouch() {
@@ -263,10 +279,7 @@ async function phoneCheck(base) {
     const audioAfter = await page.evaluate(() => lancafe.module.SDL2?.audioContext?.state ?? 'none');
     await waitFor(page, 'lancafe.state === "ended"', 60000, 'the phone run ends');
     const moved = playerPosition(await readFile(page, '/dump.json'));
-    const restDump = path.join(work, 'rest.json');
-    runDesktop(['--seconds', '4', '--set', 'Tutorial=1', '--save', path.join(work, 'rest', 'prefs.db'),
-      '--dump-state', restDump]);
-    const rest = playerPosition(fs.readFileSync(restDump, 'utf8'));
+    const rest = restingPlayer();
     const walked = Math.hypot(moved[0] - rest[0], moved[2] - rest[2]);
     check(walked > 0.5, 'the finger drag walked the player (' + walked.toFixed(2) + ' m from where it rests)');
     check(audioBefore !== 'running' && audioAfter === 'running',
@@ -279,18 +292,60 @@ async function phoneCheck(base) {
   }
 }
 
-// 4. Frame time at a phone's full 1170x2532 pixels.
+// 4. A desktop browser: the arrow keys walk the player; without WebGL2 the
+// page says what it needs.
+async function desktopBrowserCheck(base) {
+  const browser = await launch();
+  try {
+    const { page, problems } = await openPage(browser, { width: 540, height: 960, deviceScaleFactor: 1 });
+    await page.goto(gameUrl(base, ['--seconds', '4', '--dump-state', '/dump.json', '--set', 'Tutorial=1']));
+    await waitFor(page, 'lancafe.firstFrameMs !== null', 60000, 'the desktop page draws');
+    await page.keyboard.down('ArrowUp');
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.keyboard.up('ArrowUp');
+    await waitFor(page, 'lancafe.state === "ended"', 60000, 'the desktop run ends');
+    const moved = playerPosition(await readFile(page, '/dump.json'));
+    const rest = restingPlayer();
+    const walked = Math.hypot(moved[0] - rest[0], moved[2] - rest[2]);
+    check(walked > 0.5, 'the arrow key walked the player (' + walked.toFixed(2) + ' m from where it rests)');
+    check(problems.length === 0, 'no page or console error: ' + problems.join('; '));
+    say(`keys: ArrowUp held for 1 s walked the player ${walked.toFixed(2)} m`);
+  } finally {
+    await browser.close();
+  }
+  const noGl = await launch(['--disable-webgl2']);
+  try {
+    const { page } = await openPage(noGl);
+    await page.goto(gameUrl(base, []));
+    await waitFor(page, 'lancafe.state === "failed"', 30000, 'a browser without WebGL2 is told so');
+    const message = await page.$eval('#message-text', (e) => e.textContent);
+    check(/needs WebGL2/.test(message), 'the message names WebGL2: ' + message);
+    say('no WebGL2: the page says "' + message.slice(0, 60) + '..."');
+  } finally {
+    await noGl.close();
+  }
+}
+
+// 5. Frame time at a phone's full 1170x2532 pixels; the first frame of a
+// first visit (cold) and of a second one, from the browser's cache (warm).
 async function largeFrameCheck(base) {
   const browser = await launch();
   try {
     const { page } = await openPage(browser, { width: 585, height: 1266, deviceScaleFactor: 2 });
-    await page.goto(gameUrl(base, ['--autoplay', '--seconds', '10']));
-    await waitFor(page, 'lancafe.state === "ended"', 120000, 'the 1170x2532 run ends');
-    const r = await page.evaluate(() => ({ times: lancafe.frameTimes, first: lancafe.firstFrameMs,
-      w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
-    const f = frameFigures(r.times);
-    say(`frames at ${r.w}x${r.h}: first frame ${r.first.toFixed(0)} ms, median ${f.median.toFixed(1)} ms, ` +
-      `p99 ${f.p99.toFixed(1)} ms over ${f.frames} frames`);
+    const firsts = [];
+    for (const visit of ['cold', 'warm']) {
+      await page.goto(gameUrl(base, ['--autoplay', '--seconds', visit === 'cold' ? '10' : '1']));
+      await waitFor(page, 'lancafe.state === "ended"', 120000, 'the 1170x2532 run ends');
+      const r = await page.evaluate(() => ({ times: lancafe.frameTimes, first: lancafe.firstFrameMs,
+        w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
+      firsts.push(`${visit} ${r.first.toFixed(0)} ms`);
+      if (visit === 'cold') {
+        const f = frameFigures(r.times);
+        say(`frames at ${r.w}x${r.h}: median ${f.median.toFixed(1)} ms, p99 ${f.p99.toFixed(1)} ms over ${f.frames} ` +
+          'frames');
+      }
+    }
+    say('first frame after the page opened: ' + firsts.join(', '));
   } finally {
     await browser.close();
   }
@@ -302,7 +357,8 @@ async function main() {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port;
   const only = option('--only', '');
-  const checks = { replay: replayCheck, saves: saveCheck, phone: phoneCheck, large: largeFrameCheck };
+  const checks = { replay: replayCheck, saves: saveCheck, phone: phoneCheck, desktop: desktopBrowserCheck,
+    large: largeFrameCheck };
   try {
     for (const [name, run] of Object.entries(checks)) if (!only || only.split(',').includes(name)) await run(base);
     say('all checks passed');
