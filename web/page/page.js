@@ -21,6 +21,7 @@
     frameTimes: [],
     gameTime: 0,
     savesDone: 0,
+    savedBetween: null, // game times around the frame IndexedDB holds
     saveError: null,
     module: null,
   };
@@ -91,8 +92,11 @@
     }
     save.busy = true;
     save.again = false;
+    // The copy holds the store as a frame between these two times left it.
+    const from = page.gameTime;
     FS.syncfs(false, (err) => {
       save.busy = false;
+      if (!err) page.savedBetween = { from, to: page.gameTime };
       if (err) {
         page.saveError = String(err);
         console.error('lancafe: the save could not be copied to IndexedDB: ' + err);

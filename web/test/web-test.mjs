@@ -200,26 +200,45 @@ async function saveCheck(base) {
     await second.page.close();
     say('saves: a second tab is refused; Score 4321 and Tutorial 1 came back after a reload');
 
-    // Autoplay with money in hand buys its first computer about 32 s in;
-    // the tab is killed mid-purchase, without a chance to finish anything.
-    const start = 3000, price = 200;
+    // Autoplay with money in hand buys its first computer about 32 s in:
+    // a desktop recording of it replays in a tab that is killed during the
+    // purchase, with no chance to finish anything. The store that comes back
+    // must be the store of a frame no older than the last copy the page saw
+    // completed: the desktop replay, stopped at each such frame, says what
+    // those stores hold.
+    const sets = ['--set', 'Tutorial=1', '--set', 'FirstCustomerTutorial=1', '--set', 'Score=3000'];
+    const replay = path.join(work, 'purchase.replay');
+    runDesktop(['--autoplay', '--seconds', '40', '--seed', '5', ...sets, '--record', replay,
+      '--save', path.join(work, 'purchase-save', 'prefs.db')]);
     const buying = await openPage(browser, view);
-    await buying.page.goto(gameUrl(base, ['--autoplay', '--seed', '5', '--set', 'Tutorial=1', '--set',
-      'FirstCustomerTutorial=1', '--set', 'Score=' + start]));
-    await waitFor(buying.page, 'lancafe.gameTime >= 32.2', 120000, 'the autoplay reaches its first purchase');
-    const log = await buying.page.evaluate(() => lancafe.module.FS.stat('/save/prefs.db-wal').size);
-    check(log <= 64 * 1024, 'the write-ahead log stays small: ' + log + ' bytes after 32 s of play');
+    await buying.page.goto(gameUrl(base, ['--input-script', '/files/purchase.replay', ...sets],
+      ['/t/purchase.replay']));
+    await waitFor(buying.page, 'lancafe.gameTime >= 32.4', 120000, 'the replay reaches the purchase');
+    const before = await buying.page.evaluate(() => ({ saved: lancafe.savedBetween, now: lancafe.gameTime,
+      log: lancafe.module.FS.stat('/save/prefs.db-wal').size }));
+    check(before.saved, 'the page has copied the store to IndexedDB during the first 32 s');
     const session = await buying.page.target().createCDPSession();
     const { targetInfo } = await session.send('Target.getTargetInfo');
     await session.send('Target.closeTarget', { targetId: targetInfo.targetId }).catch(() => {});
+    check(before.log <= 64 * 1024, 'the write-ahead log stays small: ' + before.log + ' bytes after 32 s of play');
     const after = await openPage(browser, view);
     await after.page.goto(gameUrl(base, ['--seconds', '0', '--dump-state', '/dump.json']));
     await waitFor(after.page, 'lancafe.state === "ended"', 60000, 'the page opens after the kill');
     const kept = await savedValues(after.page);
-    check(kept.Score + price * kept.ComputerCount === start && kept.ComputerCount <= 1,
-      'the killed purchase lost no money: ' + JSON.stringify({ Score: kept.Score, ComputerCount: kept.ComputerCount }));
-    say(`kill mid-purchase: after the reload Score ${kept.Score} with ${kept.ComputerCount} computer(s) bought: ` +
-      `no money lost; the write-ahead log held ${log} bytes`);
+    const frame = (t) => Math.round(t * 60);
+    const firstFrame = frame(before.saved.from);
+    const lastFrame = frame(before.now) + 6; // the kill lands a few frames after the last look
+    let match = null;
+    for (let n = firstFrame; n <= lastFrame && !match; ++n) {
+      const dump = path.join(work, 'at-' + n + '.json');
+      runDesktop(['--input-script', replay, ...sets, '--seconds', String(n / 60), '--save',
+        path.join(work, 'at-' + n, 'prefs.db'), '--dump-state', dump]);
+      if (JSON.stringify(JSON.parse(fs.readFileSync(dump, 'utf8')).prefs) === JSON.stringify(kept)) match = n;
+    }
+    check(match !== null, `the store after the kill is a whole frame's, no older than frame ${firstFrame} ` +
+      `(game time ${before.saved.from.toFixed(2)} s): ` + JSON.stringify(kept));
+    say(`kill mid-purchase at ${before.now.toFixed(2)} s: the reloaded store is frame ${match}'s ` +
+      `(Score ${kept.Score}, ${kept.ComputerCount} computer(s)); the write-ahead log held ${before.log} bytes`);
   } finally {
     await browser.close();
   }
