@@ -1,17 +1,20 @@
 // Frames of the offscreen renderer for a cafe-sized fixture: 300 primitives,
 // 40 world-space price labels and an interface bar, at 540 x 960 on Mesa's
 // software rasteriser with two threads (LP_NUM_THREADS=2 unless set).
-// Prints frames per second and the median and 99th percentile frame time.
+// Prints frames per second, the median and 99th percentile frame time and the
+// processor time a frame takes on all threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/loop/World.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -78,6 +81,12 @@ void BuildCafe(World& w) {
     score.AddComponent<TextLabel>().text = "12345";
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Renders `world` frame after frame and reports the figures under `label`.
 void MeasureFrames(benchmark::State& state, Display& display, World& world, const char* label) {
     for (int i = 0; i < 10; ++i) display.Render(world);  // shaders compile on first use
@@ -85,6 +94,7 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
     frames.reserve(4096);
     using Clock = std::chrono::steady_clock;
     const auto begin = Clock::now();
+    const double cpuBegin = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Step(1.0f / 60.0f);
@@ -92,6 +102,10 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    // The processor time of every thread, the software rasteriser's
+    // included, per frame: a figure that a busy machine disturbs less than
+    // the frame rate.
+    const double cpuPerFrame = (ProcessCpuSeconds() - cpuBegin) * 1000.0 / static_cast<double>(frames.size());
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
@@ -100,11 +114,13 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
     const auto& stats = static_cast<const SdlDisplay&>(display).frameStats();
     state.counters["fps"] = fps;
     state.counters["median_ms"] = median;
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame;
     state.counters["p99_ms"] = p99;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["primitives"] = static_cast<double>(stats.meshes);
-    std::printf("%s: %.1f frames/s, median %.2f ms, p99 %.2f ms, %d draw calls, %zu primitives (LP_NUM_THREADS=%s)\n",
-                label, fps, median, p99, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
+    std::printf("%s: %.1f frames/s, median %.2f ms, p99 %.2f ms, %.2f ms of processor time a frame, %d draw calls, "
+                "%zu primitives (LP_NUM_THREADS=%s)\n",
+                label, fps, median, p99, cpuPerFrame, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
 }
 
 std::unique_ptr<Display> OpenOffscreen(benchmark::State& state) {
@@ -140,5 +156,30 @@ void BM_RenderCafeScene(benchmark::State& state) {
     MeasureFrames(state, *display, world, "render cafe.json");
 }
 BENCHMARK(BM_RenderCafeScene)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The fully bought cafe after a minute of play: ten computers with their
+// customers, both pieces of land, three helpers and the cashier.
+void BM_RenderFullCafe(benchmark::State& state) {
+    auto display = OpenOffscreen(state);
+    if (!display) return;
+    World world;
+    world.MakeCurrent();
+    PrefStore& store = world.services().Get<PrefStore>();
+    for (const char* key : {"Tutorial", "CashierTutorial", "FirstCustomerTutorial", "LandPlusTutorial", "AutoCashier",
+                            "AutoHelper"})
+        store.SetInt(key, 1);
+    store.SetInt("ComputerCount", 10);
+    store.SetInt("LandCount", 2);
+    store.SetInt("HelperCount", 3);
+    try {
+        LoadSceneFile(world, LANCAFE_SOURCE_DIR "/assets/scenes/cafe.json");
+    } catch (const SceneError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (int i = 0; i < 60 * 60; ++i) world.Step(1.0f / 60.0f);
+    MeasureFrames(state, *display, world, "render full cafe");
+}
+BENCHMARK(BM_RenderFullCafe)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,3 +62,26 @@ for figure in "bench_cafe_sim BM_PhysicsAndNavigationFrame median_us" \
     [ -x "$2/bench/$program" ] && b=$(counter "$2/bench/$program" "$benchmark" "$name")
     row "$benchmark $name" "${a:--}" "${b:--}"
 done
+
+# The busy cafe's frame and the autoplay game, from one run of each build's
+# bench_full_cafe (a build older than that program shows dashes).
+for side in 1 2; do
+    dir=${!side}
+    : >"$scratch/full$side.txt"
+    [ -x "$dir/bench/bench_full_cafe" ] && "$dir/bench/bench_full_cafe" >"$scratch/full$side.txt" 2>/dev/null
+done
+from() { grep "^$2/" "$scratch/full$1.txt" | grep -o "$3=[0-9.e+-]*[a-z]*" | head -1 | cut -d= -f2; }
+for figure in "BM_BusyFullCafeHour median_us" "BM_BusyFullCafeHour p99_us" "BM_BusyFullCafeHour max_us" \
+              "BM_BusyFullCafeHour cpu_x" "BM_AutoplayGame max_frame_ms" "BM_AutoplayGame rebuild_frames" \
+              "BM_AutoplayGame ms_per_rebuild" "BM_AutoplayGame cpu_x"; do
+    read -r benchmark name <<<"$figure"
+    a=$(from 1 "$benchmark" "$name"); b=$(from 2 "$benchmark" "$name")
+    row "$benchmark $name" "${a:--}" "${b:--}"
+done
+for side in 1 2; do
+    if grep -q "^whole frame" "$scratch/full$side.txt"; then
+        echo
+        echo "busy cafe by part, ${!side}:"
+        sed -n '/^part /,/^times real time/p' "$scratch/full$side.txt"
+    fi
+done

@@ -4,6 +4,7 @@
 #include "customers/CashCollectFromCustomer.h"
 #include "customers/CustomerManager.h"
 #include "customers/CustomerNavmesh.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
@@ -142,6 +143,7 @@ void CustomerNavmesh::PayIntoPile(int place, const Ref<GameObject>& bundle) {
 }
 
 void CustomerNavmesh::GetOut() {
+    if (Animator* animator = PlayerAnimator.get()) animator->Play("Paid");  // a happy hop on the way out
     computerTransform = customerDestroyPos;
     holdsCount_ = false;
     holdsPaySlot_ = false;

@@ -116,6 +116,9 @@ void CustomerNavmesh::changeAnim() {
     const GameObject* place = computerTransform.get();
     if (arrivals && arrivals->WaitingCustomer && place) TurnTo(*place);
     BlendChange(1.0f, 0.0f);
+    // Sits down at its computer; it stands up when its play time ends.
+    if (Animator* animator = PlayerAnimator.get(); animator && comp && !isWaiting && !cashCollect)
+        animator->SetFloat("Sit", 1.0f);
     if (comp && !cashCollect && place) {
         Ref<CustomerNavmesh> self(this);
         Tween::Rotate(transform(), place->transform.rotation(), 0.5f).OnComplete([self] {

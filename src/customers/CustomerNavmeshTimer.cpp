@@ -141,6 +141,7 @@ Routine CustomerNavmesh::StopTimer() {
     SetMarkerColour(kPlaying);
     co_await Wait(static_cast<float>(pcTimer));
     RestoreBody();
+    if (Animator* animator = PlayerAnimator.get()) animator->SetFloat("Sit", 0.0f);
     SetMarkerColour(kIdle);
     if (GameObject* bundle = Child(kCashBundle, "cash bundle")) {
         scene::Show(bundle);

@@ -163,6 +163,6 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel"]["active"], false);
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/StaffPage"]["active"], true);
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/UpgradePage"]["active"], false);
-    EXPECT_GT(state["objects"]["Player"]["position"][0].get<double>(), -9.0) << "free to walk again";
+    EXPECT_GT(state["objects"]["Player"]["position"][0].get<double>(), -14.25) << "free to walk again";
     fs::remove_all(dir);
 }

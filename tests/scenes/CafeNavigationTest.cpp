@@ -165,7 +165,7 @@ TEST(CafeNavigation, ThePlayerWalksOntoEveryPadAndIntoEveryZoneAndEachSeesItOnce
                       at(gm.plusComputerObject[0]),
                       at(board.groundCash),
                       at(gm.plusLandObject[0]),
-                      Vec3(-6.5f, 0, -5),  // round the cash pile's table
+                      Vec3(-11.75f, 0, -2.5f),  // round the cash pile's table
                       at(board.tutorialCashCollider),
                       at(gm.cashJathhoParent)};
     cafe.world().RunFor(20.0);

@@ -38,6 +38,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/Camera_Follow.h"
 #include "presentation/CoinCollector.h"
@@ -607,14 +608,14 @@ TEST(CafeScene, ThePlayerMeetsZonesOnlyThroughItsTriggerBox) {
     }
 }
 
-// Where the view's centre meets the floor.
-Vec3 ViewCentreOnFloor(const Camera& camera) {
-    const Vec3 from = camera.transform().position();
-    const Vec3 view = camera.transform().forward();
-    return from + view * (-from.y / view.y);
+// Where the player shows on the screen, as a fraction of its width and height
+// from the bottom-left corner.
+Vec2 OnScreen(const Camera& camera, const Vec2& screen, const Vec3& p) {
+    const Vec3 s = camera.WorldToScreenPoint(p);
+    return Vec2(s.x / screen.x, s.y / screen.y);
 }
 
-TEST(CafeScene, TheCameraIsARootThatKeepsThePlayerAtTheCentreOfItsView) {
+TEST(CafeScene, TheCameraLooksUpTheWorldsZAxisAndKeepsThePlayerALittleBelowTheMiddle) {
     // A returning player: no tutorial prompt takes the camera away.
     CafeScene cafe({{keys::Tutorial, 1}, {keys::CashierDirection, 1}});
     Camera* camera = Camera::main(cafe.world());
@@ -623,11 +624,27 @@ TEST(CafeScene, TheCameraIsARootThatKeepsThePlayerAtTheCentreOfItsView) {
     EXPECT_EQ(eye.tag, "MainCamera");
     EXPECT_EQ(eye.parent(), nullptr) << "the prompts move it by its local position as if it were its world one";
     ASSERT_TRUE(eye.GetComponent<Camera_Follow>());
-    ASSERT_LT(eye.transform.forward().y, 0);
+    // Movement follows the world's axes: a drag up the screen walks +z and a
+    // drag right walks +x, so the screen's axes must be the world's.
+    const Vec3 forward = eye.transform.forward(), right = eye.transform.right();
+    ASSERT_LT(forward.y, 0);
+    EXPECT_NEAR(forward.x, 0, 1e-4f) << "the camera turns sideways";
+    EXPECT_GT(forward.z, 0) << "up the screen is world +z";
+    EXPECT_NEAR(glm::dot(right, Vec3(1, 0, 0)), 1, 1e-4f) << "right on the screen is world +x";
+
+    const Vec2 screen = cafe.world().services().Get<Screen>().size();
     GameObject& player = TheOne<CharacterController>(cafe.world().scene(), "player").gameObject();
     const Vec3 start = player.transform.position();
     const Vec3 offset = eye.transform.position() - start;
-    EXPECT_LT(Flat(ViewCentreOnFloor(*camera), start), 0.25f) << "at the start";
+    const auto expectFramed = [&](const char* when) {
+        const Vec2 at = OnScreen(*camera, screen, player.transform.position());
+        EXPECT_NEAR(at.x, 0.5f, 0.01f) << when;
+        // Below the middle, so that more of the cafe ahead shows, yet well
+        // clear of the bottom edge.
+        EXPECT_LT(at.y, 0.47f) << when;
+        EXPECT_GT(at.y, 0.3f) << when;
+    };
+    expectFramed("at the start");
 
     cafe.world().RunFrames(1);
     const Vec3 elsewhere = start + Vec3(3, 0, -2);
@@ -635,7 +652,7 @@ TEST(CafeScene, TheCameraIsARootThatKeepsThePlayerAtTheCentreOfItsView) {
     cafe.world().RunFor(1.5);
     // It glides after the player at the offset it started at.
     EXPECT_LT(glm::distance(eye.transform.position(), elsewhere + offset), 0.01f);
-    EXPECT_LT(Flat(ViewCentreOnFloor(*camera), elsewhere), 0.25f);
+    expectFramed("after a walk");
 }
 
 // The welcome board's post stands upright in the ground however the camera

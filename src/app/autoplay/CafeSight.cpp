@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/progress/CafeView.h"
 #include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
 #include "staff/Helper.h"
+#include "staff/HelperManager.h"
 #include "state/GameManager.h"
 
 namespace lc {
@@ -55,44 +55,61 @@ void SeeButtons(World& world, CafeSight& s) {
     }
 }
 
+// One object as it shows, by its tag alone: the managers are read once,
+// below. Only an object of interest has its place worked out.
+void SeeObject(const GameObject& o, CafeSight& s) {
+    if (o.CompareTag("Player")) {
+        s.seen = true;
+        s.player = o.transform.position();
+    } else if (o.CompareTag("GroundMoney")) {
+        // A piece picked up shrinks to nothing and stays where it was.
+        if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(o.transform.position());
+    } else if (o.CompareTag("AddComputer") || o.CompareTag("AddLand") || o.CompareTag("AddTutorialComputer")) {
+        s.pads.push_back({o.transform.position(), Reads(o.GetChild(0)), o.CompareTag("AddLand"),
+                          o.CompareTag("AddTutorialComputer")});
+    } else if (o.CompareTag("Customer")) {
+        const GameObject* prompt = o.GetChild(kStartPrompt);
+        if (prompt && prompt->activeSelf()) s.customersToStart.push_back(o.transform.position());
+        const GameObject* cash = o.GetChild(kCashBundle);
+        if (cash && cash->activeSelf()) ++s.customersWithCash;
+    } else if (o.CompareTag("ComputerManagerTable")) {
+        s.desk = o.transform.position();
+    } else if (o.CompareTag("CashCollect")) {
+        s.pile = o.transform.position();
+    } else if (o.CompareTag("Upgrade")) {
+        s.upgradeArea = o.transform.position();
+    }
+}
+
+// Nothing under a hidden object, a template or one on its way out shows:
+// the walk leaves such a branch at once.
+void SeeShown(const GameObject& o, CafeSight& s) {
+    if (!Shown(o)) return;
+    SeeObject(o, s);
+    for (const GameObject* c : o.children()) SeeShown(*c, s);
+}
+
+void SeeManagers(CafeSight& s) {
+    if (const HelperManager* staff = HelperManager::instance.get())
+        for (const Ref<GameObject>& helper : staff->helper)
+            if (const GameObject* h = helper.get(); h && Shown(*h) && h->GetComponent<Helper>()) ++s.helpers;
+    const GameManager* game = GameManager::instance.get();
+    if (!game || !Shown(game->gameObject())) return;
+    s.score = Reads(game->score ? &game->score->gameObject() : nullptr);
+    if (const GameObject* pile = game->cashJathhoParent.get())
+        for (const GameObject* place : pile->children()) s.pileShown += place->activeInHierarchy() ? 1 : 0;
+    const GameObject* cashier = game->cahierObject.get();
+    s.cashierAtDesk = cashier && cashier->activeInHierarchy();
+    const GameObject* panel = game->upgradePanel.get();
+    s.panelOpen = panel && panel->activeInHierarchy();
+}
+
 }  // namespace
 
 CafeSight CafeSight::Look(World& world) {
     CafeSight s;
-    CafeView::EachObject(world, [&s](GameObject& o) {
-        if (!Shown(o)) return;
-        const Vec3 at = o.transform.position();
-        if (o.CompareTag("Player")) {
-            s.seen = true;
-            s.player = at;
-        } else if (o.CompareTag("GroundMoney")) {
-            // A piece picked up shrinks to nothing and stays where it was.
-            if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(at);
-        } else if (o.CompareTag("AddComputer") || o.CompareTag("AddLand") || o.CompareTag("AddTutorialComputer")) {
-            s.pads.push_back({at, Reads(o.GetChild(0)), o.CompareTag("AddLand"), o.CompareTag("AddTutorialComputer")});
-        } else if (o.CompareTag("Customer")) {
-            const GameObject* prompt = o.GetChild(kStartPrompt);
-            if (prompt && prompt->activeSelf()) s.customersToStart.push_back(at);
-            const GameObject* cash = o.GetChild(kCashBundle);
-            if (cash && cash->activeSelf()) ++s.customersWithCash;
-        } else if (o.CompareTag("ComputerManagerTable")) {
-            s.desk = at;
-        } else if (o.CompareTag("CashCollect")) {
-            s.pile = at;
-        } else if (o.CompareTag("Upgrade")) {
-            s.upgradeArea = at;
-        }
-        if (o.GetComponent<Helper>()) ++s.helpers;
-        if (const auto* game = o.GetComponent<GameManager>()) {
-            s.score = Reads(game->score ? &game->score->gameObject() : nullptr);
-            if (const GameObject* pile = game->cashJathhoParent.get())
-                for (const GameObject* place : pile->children()) s.pileShown += place->activeInHierarchy() ? 1 : 0;
-            const GameObject* cashier = game->cahierObject.get();
-            s.cashierAtDesk = cashier && cashier->activeInHierarchy();
-            const GameObject* panel = game->upgradePanel.get();
-            s.panelOpen = panel && panel->activeInHierarchy();
-        }
-    });
+    for (const GameObject* root : world.scene().roots()) SeeShown(*root, s);
+    SeeManagers(s);
     if (s.panelOpen) SeeButtons(world, s);
     return s;
 }

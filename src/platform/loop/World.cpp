@@ -57,6 +57,16 @@ void World::EachSystem(F&& call) {
     for (std::size_t i = 0; i < n; ++i) call(*ordered_[i]);
 }
 
+FramePart World::PartOf(const WorldSystem& s) {
+    switch (s.Order()) {
+        case system_order::kPhysics: return FramePart::Physics;
+        case system_order::kNavigation: return FramePart::Navigation;
+        case system_order::kRoutines: return FramePart::Routines;
+        case system_order::kTweens: return FramePart::Tweens;
+        default: return FramePart::Other;
+    }
+}
+
 void World::RunFixedSteps() {
     const double step = clock_.fixedDeltaTime;
     clock_.accumulator += clock_.deltaTime;
@@ -71,7 +81,11 @@ void World::RunFixedSteps() {
         const float frameDelta = clock_.deltaTime;
         clock_.deltaTime = clock_.fixedDeltaTime;
         CallEach(scene_.fixedUpdateList(), &Component::FixedUpdate);
-        EachSystem([this](WorldSystem& s) { s.FixedStep(clock_.fixedDeltaTime); });
+        Lap(FramePart::GameLogic);
+        EachSystem([this](WorldSystem& s) {
+            s.FixedStep(clock_.fixedDeltaTime);
+            Lap(PartOf(s));
+        });
         clock_.deltaTime = frameDelta;
         clock_.inFixedStep = false;
         clock_.accumulator -= step;
@@ -88,17 +102,27 @@ void World::Step(float frameSeconds) {
     clock_.unscaledTime += frameSeconds;
     clock_.time += clock_.deltaTime;
     ++clock_.frameCount;
+    if (parts_) parts_->BeginFrame();
     PrefStore& store = services_.Get<PrefStore>();
     store.BeginFrame();
+    Lap(FramePart::Other);
 
     scene_.RunPendingStarts();
+    Lap(FramePart::GameLogic);
     RunFixedSteps();
     scene_.RunPendingStarts();
     CallEach(scene_.updateList(), &Component::Update);
-    EachSystem([this](WorldSystem& s) { s.FrameUpdate(clock_.deltaTime); });
+    Lap(FramePart::GameLogic);
+    EachSystem([this](WorldSystem& s) {
+        s.FrameUpdate(clock_.deltaTime);
+        Lap(PartOf(s));
+    });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
+    Lap(FramePart::GameLogic);
     scene_.FlushDestroyed();
+    Lap(FramePart::DestroyFlush);
     store.EndFrame();
+    Lap(FramePart::Other);
 }
 
 void World::RunFrames(int frames) {

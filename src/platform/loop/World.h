@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/loop/Clock.h"
+#include "platform/loop/FrameParts.h"
 #include "platform/loop/Services.h"
 #include "platform/loop/WorldSystem.h"
 #include "platform/scene/Scene.h"
@@ -56,6 +57,10 @@ public:
     // Headless frames covering `seconds` (rounded to whole frames).
     void RunFor(double seconds);
 
+    // From the next frame on, each frame's parts are timed into `parts`
+    // (nullptr: no longer).
+    void MeasureParts(FrameParts* parts) { parts_ = parts; }
+
     template <class S>
     S& System() {
         auto it = systemIndex_.find(typeid(S));
@@ -82,6 +87,10 @@ private:
     // from the next pass; the list a pass walks never changes under it.
     template <class F>
     void EachSystem(F&& call);
+    void Lap(FramePart part) {
+        if (parts_) parts_->Lap(part);
+    }
+    static FramePart PartOf(const WorldSystem& s);
 
     std::uint64_t serial_;
     Clock clock_;
@@ -90,6 +99,7 @@ private:
     std::vector<WorldSystem*> ordered_;
     bool orderStale_ = false;
     int passDepth_ = 0;
+    FrameParts* parts_ = nullptr;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     Scene scene_;  // last member: its objects go first, while systems still exist
 };

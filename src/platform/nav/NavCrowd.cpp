@@ -22,7 +22,9 @@ NavCrowd::NavCrowd(NavMesh& mesh, bool bodiless, int capacity) : bodiless_(bodil
         return;
     }
     // Sidestepping one another: a medium sampling, enough for people in a
-    // cafe and cheap enough for a phone.
+    // cafe and cheap enough for a phone. (Walkers heed whom they would meet
+    // within Detour's 2.5 s: a shorter look unjams the desk and the seats,
+    // but the cafe then earns faster than its prices were set for.)
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
@@ -71,12 +73,13 @@ void NavCrowd::AfterSettle() {
 }
 
 // Standing: no target, no speed, a corridor short enough to keep whole.
-// Detour's step moves such an agent only by pushing it off another one.
+// Detour's step leaves such an agent alone (the navigation keeps it out of
+// the step's walking state); with nobody walking, the step changes nothing.
 bool NavCrowd::AllStanding() const {
     for (int i = 0; i < crowd_->getAgentCount(); ++i) {
         const dtCrowdAgent& ag = *crowd_->getAgent(i);
         if (!ag.active) continue;
-        if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
+        if (ag.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
         if (ag.params.updateFlags != 0 || ag.corridor.getPathCount() > kImagePolys)
             return false;
         for (int k = 0; k < 3; ++k)

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/loop/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavVolume.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace lc {
 
@@ -46,6 +48,14 @@ constexpr unsigned char kWalkFlags =
 constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
 // Close to the end: straight on, no sidestepping (see Steer).
 constexpr unsigned char kApproachFlags = DT_CROWD_ANTICIPATE_TURNS;
+
+// A standing agent is kept out of Detour's own steps: they neither plan,
+// steer nor move it, and would only push it aside for Settle to put back.
+// Walkers still see it as a neighbour, a still one, and go round it.
+constexpr unsigned char kStandingState = DT_CROWDAGENT_STATE_INVALID;
+
+void Stand(dtCrowdAgent& ag) { ag.state = kStandingState; }
+void Walk(dtCrowdAgent& ag) { ag.state = DT_CROWDAGENT_STATE_WALKING; }
 
 Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -89,7 +99,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, bool throughOthers, unsigned
 
 }  // namespace
 
-NavSystem::NavSystem(World&) {
+NavSystem::NavSystem(World& world) : world_(world) {
     agents_.reserve(64);
     volumes_.reserve(64);
     path_.resize(kSearchMax);
@@ -132,8 +142,20 @@ bool NavSystem::VolumesChanged() const {
     return false;
 }
 
+bool NavSystem::ChangeInMotion() const {
+    const TweenSystem* tweens = world_.FindSystem<TweenSystem>();
+    if (!tweens) return false;
+    const Transform::ReadPass pass;
+    for (const NavVolume* v : volumes_)
+        if (v->ChangedSinceBuild() && tweens->Moves(v->transform())) return true;
+    return false;
+}
+
 void NavSystem::EnsureBuilt() {
-    if (dirty_ || VolumesChanged()) Build();
+    if (!dirty_ && !VolumesChanged()) return;
+    // The first mesh is never put off: without it nobody walks at all.
+    if (buildCount_ > 0 && ChangeInMotion()) return;
+    Build();
 }
 
 void NavSystem::Build() {
@@ -228,6 +250,7 @@ bool NavSystem::Place(NavMeshAgent& a, const Vec3& position) {
     if (index < 0) return false;
     a.crowd_ = &crowd;
     a.crowdIndex_ = index;
+    Stand(crowd.edit(index));
     a.applied_ = a.Wanted();
     a.heldPoly_ = ref;
     a.heldPoint_ = point;
@@ -263,6 +286,7 @@ void NavSystem::MoveToCrowd(NavMeshAgent& a, NavCrowd& to) {
     const int index = to.Add(ToVec(from.npos), ParamsFor(a, to.bodiless(), flags));
     if (index < 0) return;
     dtCrowdAgent& ag = to.edit(index);
+    ag.state = from.state;
     ag.params.maxSpeed = from.params.maxSpeed;
     if (from.targetState == DT_CROWDAGENT_TARGET_VALID && from.corridor.getPathCount() > 0) {
         ag.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
@@ -458,6 +482,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     ag.targetReplan = false;
     ag.targetReplanTime = 0;
     ag.partial = false;
+    Walk(ag);
     ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                           &query, &mesh_->filter());
     ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
@@ -598,6 +623,7 @@ void NavSystem::Halt(NavMeshAgent& a) {
     ag.params.maxSpeed = std::max(0.0f, a.speed);
     ag.params.updateFlags = 0;
     ZeroVelocity(ag);
+    Stand(ag);
     a.moving_ = false;
     a.truncatedPath_ = false;
     a.passingThrough_ = 0.0f;

@@ -5,8 +5,11 @@
 //
 // The mesh is built on the first navigation step or query after a floor or
 // obstacle appeared, went, moved or changed size, or at once by Build().
-// Every rebuild sends the walking agents on a fresh path to their
-// destinations.
+// A box that a tween is moving or scaling (a bought computer bouncing into
+// place) is built once, from where the tween leaves it: until then the mesh
+// stays as it was, rather than being rebuilt on every frame of the bounce,
+// which a player sees as a stutter. Every rebuild sends the walking agents
+// on a fresh path to their destinations.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -70,6 +73,8 @@ public:
 private:
     void EnsureBuilt();
     bool VolumesChanged() const;
+    // A changed or new box still on its way to its final shape.
+    bool ChangeInMotion() const;
 
     // Before the crowd moves.
     void Prepare(NavMeshAgent& agent);
@@ -95,6 +100,7 @@ private:
     void Turn(NavMeshAgent& agent, const Vec3& velocity, float seconds);
     void WarnOffMesh(NavMeshAgent& agent);
 
+    World& world_;
     NavBuildSettings settings_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> solid_, bodiless_;

@@ -3,7 +3,8 @@
 // `center`, in the object's own space, so it follows the object's position,
 // rotation and scale. Moving, resizing, showing or hiding one rebuilds the
 // whole mesh before the next navigation step (some milliseconds for the
-// cafe): they are for floors and furniture, not for things in motion.
+// cafe): they are for floors and furniture, not for things in motion. One
+// that a tween moves or scales is built once, where the tween leaves it.
 #include <cstdint>
 
 #include "platform/scene/Component.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,16 @@ namespace lc {
 
 namespace {
 
+// Fitted to the floor the camera sees within the light's shadow distance, a
+// texel covers about two pixels round the player at 540 x 960, which the
+// linear compare filter blends into a soft edge. Twice the size costs a
+// software rasteriser a third more time a frame.
 constexpr int kShadowSize = 1024;
+// Samples a pixel of the frame where the driver offers multisampling.
+constexpr int kWantedSamples = 4;
+// The height of the tallest things standing on the floor: the shadow map holds
+// the ground the camera sees and whatever stands on it up to here.
+constexpr float kCasterHeight = 3.0f;
 // Floats per mesh instance: model matrix, normal matrix columns, colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -45,10 +55,12 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowBias;
+uniform vec3 uEye;
 out vec3 vAmbient;
 out vec3 vDirect;
 out float vAlpha;
 out vec3 vShadowPos;
+out float vEyeDistance;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -61,6 +73,7 @@ void main() {
     vec4 light = uLightViewProj * world;
     vShadowPos = light.xyz / light.w * 0.5 + 0.5;
     vShadowPos.z -= uShadowBias * (2.0 - facing);
+    vEyeDistance = distance(world.xyz, uEye);
     gl_Position = uViewProj * world;
 }
 )";
@@ -70,13 +83,18 @@ in vec3 vAmbient;
 in vec3 vDirect;
 in float vAlpha;
 in vec3 vShadowPos;
+in float vEyeDistance;
 uniform float uShadowStrength;
+uniform float uShadowFar;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 void main() {
-    // One lookup: the linear compare filter already blends four texels,
-    // and the map's border reads as lit.
-    float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadowPos));
+    // One lookup: the linear compare filter blends four texels, a soft edge
+    // about a pixel wide at this map's size. The map's border reads as lit.
+    float shade = texture(uShadowMap, vShadowPos);
+    // Shadows fade out before the end of the map rather than stop at a line.
+    float reach = clamp((uShadowFar - vEyeDistance) / (0.25 * uShadowFar), 0.0, 1.0);
+    float lit = 1.0 - uShadowStrength * reach * (1.0 - shade);
     fragColor = vec4(vAmbient + vDirect * lit, vAlpha);
 }
 )";
@@ -135,6 +153,16 @@ void main() {
     fragColor = c;
 }
 )";
+
+// Mesa's software rasterisers shade every sample of a multisampled frame: four
+// samples cost four frames, which a phone-sized window on two threads cannot
+// pay. They draw plain edges unless LANCAFE_MSAA asks for the samples.
+bool SoftwareRasteriser() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos;
+}
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on
 // one line, which names the line of the source that it refuses.
@@ -257,10 +285,14 @@ struct GlRenderer::Gpu {
     GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
+    // The multisampled frame that is drawn into and then resolved onto the
+    // readable one; none when the driver offers no multisampling.
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaWidth = 0, msaaHeight = 0, samples = 0;
     bool rendered = false;
     // Uniform places.
     GLint meshViewProj = -1, meshLightViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
-          meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1;
+          meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1, meshEye = -1, meshShadowFar = -1;
     GLint shadowLightViewProj = -1;
     GLint batchMvp = -1, batchSprites = -1, batchFont = -1;
 
@@ -277,9 +309,10 @@ struct GlRenderer::Gpu {
         glDeleteBuffers(1, &batchBuffer);
         const GLuint textures[] = {spriteTexture, fontTexture, shadowTexture, frameColor};
         glDeleteTextures(4, textures);
-        glDeleteRenderbuffers(1, &frameDepth);
-        const GLuint fbos[] = {shadowFbo, frameFbo};
-        glDeleteFramebuffers(2, fbos);
+        const GLuint renderbuffers[] = {frameDepth, msaaColor, msaaDepth};
+        glDeleteRenderbuffers(3, renderbuffers);
+        const GLuint fbos[] = {shadowFbo, frameFbo, msaaFbo};
+        glDeleteFramebuffers(3, fbos);
     }
 };
 
@@ -326,6 +359,12 @@ void GlRenderer::Init(const std::string& fontPath) {
     g.meshShadowStrength = glGetUniformLocation(g.meshProgram, "uShadowStrength");
     g.meshShadowBias = glGetUniformLocation(g.meshProgram, "uShadowBias");
     g.meshShadowMap = glGetUniformLocation(g.meshProgram, "uShadowMap");
+    g.meshEye = glGetUniformLocation(g.meshProgram, "uEye");
+    g.meshShadowFar = glGetUniformLocation(g.meshProgram, "uShadowFar");
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
+    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) g.samples = 0;
     g.shadowLightViewProj = glGetUniformLocation(g.shadowProgram, "uLightViewProj");
     g.batchMvp = glGetUniformLocation(g.batchProgram, "uMvp");
     g.batchSprites = glGetUniformLocation(g.batchProgram, "uSprites");
@@ -397,6 +436,32 @@ void GlRenderer::Init(const std::string& fontPath) {
                            "not complete)");
 }
 
+void GlRenderer::EnsureMultisampled(int width, int height) {
+    Gpu& g = *gpu_;
+    if (g.samples == 0 || (g.msaaFbo && g.msaaWidth == width && g.msaaHeight == height)) return;
+    if (!g.msaaFbo) {
+        glGenFramebuffers(1, &g.msaaFbo);
+        glGenRenderbuffers(1, &g.msaaColor);
+        glGenRenderbuffers(1, &g.msaaDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, g.msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.msaaDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // A driver that lists samples it cannot draw: plain edges, not a black frame.
+        g.samples = 0;
+        return;
+    }
+    g.msaaWidth = width;
+    g.msaaHeight = height;
+}
+
 void GlRenderer::EnsureTarget(int width, int height) {
     Gpu& g = *gpu_;
     if (g.frameFbo && g.frameWidth == width && g.frameHeight == height) return;
@@ -421,25 +486,43 @@ void GlRenderer::EnsureTarget(int width, int height) {
 
 namespace {
 
-// An orthographic view from the light that holds the part of the camera's
-// view within `distance`, snapped to whole shadow texels so that shadow
-// edges stay still while the camera glides.
+// Where the ray from `eye` along `dir` meets the floor (y = 0), or the point
+// `distance` along it when it meets the floor farther away or never.
+Vec3 FloorOrReach(const Vec3& eye, const Vec3& dir, float distance) {
+    if (dir.y < -1e-4f) {
+        const float t = -eye.y / dir.y;
+        if (t >= 0 && t < distance) return eye + dir * t;
+    }
+    return eye + dir * distance;
+}
+
+// An orthographic view from the light that holds what the camera sees of the
+// floor within `distance`, and what stands on it: the view's corner rays are
+// cut at the floor, so none of the map goes below the ground. The ball round
+// those points depends only on the camera's height and turn, not on where it
+// stands, and the view is snapped to whole shadow texels: shadow edges stay
+// still while the camera glides after the player.
 Mat4 LightViewProjection(const Camera& camera, float aspect, const Vec3& lightDir, float distance) {
     const Transform& t = camera.transform();
     const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
-    const float farPlane = std::clamp(distance, nearPlane + 0.1f, std::max(camera.farClipPlane, nearPlane + 0.1f));
+    const float reach = std::clamp(distance, nearPlane + 0.1f, std::max(camera.farClipPlane, nearPlane + 0.1f));
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const Vec3 eye = t.position(), f = t.forward(), r = t.right(), u = t.up();
-    Vec3 corners[8];
+    Vec3 points[12];
     int n = 0;
-    for (float d : {nearPlane, farPlane})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f})
-                corners[n++] = eye + f * d + r * (sx * d * tanHalf * aspect) + u * (sy * d * tanHalf);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            const Vec3 dir = glm::normalize(f + r * (sx * tanHalf * aspect) + u * (sy * tanHalf));
+            const Vec3 end = FloorOrReach(eye, dir, reach / std::max(glm::dot(dir, f), 0.01f));
+            const Vec3 floor(end.x, std::min(end.y, 0.0f), end.z);
+            points[n++] = floor;
+            points[n++] = floor + Vec3(0, kCasterHeight, 0);
+            points[n++] = end;
+        }
     Vec3 center(0.0f);
-    for (const Vec3& c : corners) center += c / 8.0f;
+    for (const Vec3& p : points) center += p / static_cast<float>(n);
     float radius = 0;
-    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+    for (const Vec3& p : points) radius = std::max(radius, glm::length(p - center));
     radius = std::ceil(radius);
     const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const float back = radius + 60.0f;  // casters behind the view still shade it
@@ -460,7 +543,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!direct_) EnsureTarget(width, height);
-    const GLuint target = direct_ ? 0 : g.frameFbo;
+    EnsureMultisampled(width, height);
+    const GLuint resolved = direct_ ? 0 : g.frameFbo;
+    const GLuint target = g.samples ? g.msaaFbo : resolved;
+    stats_.samples = g.samples;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
     Camera* camera = Camera::main(world);
@@ -485,10 +571,12 @@ void GlRenderer::Render(World& world, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise
     Mat4 lightViewProj(1.0f);
+    shadowFar_ = light ? light->shadowDistance : 40.0f;
     if (shadows) {
-        lightViewProj = LightViewProjection(*camera, aspect, lightDir_, light ? light->shadowDistance : 40.0f);
+        lightViewProj = LightViewProjection(*camera, aspect, lightDir_, shadowFar_);
         DrawShadows(lightViewProj);
     }
+    if (camera) eye_ = camera->transform().position();
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
@@ -513,6 +601,14 @@ void GlRenderer::Render(World& world, int width, int height) {
         stats_.flatVertices = flats_.vertices().size();
     }
 
+    // The interface goes on after the samples are resolved: its text and
+    // pictures are smooth already.
+    if (g.samples) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -600,7 +696,9 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, const Mat4& lightViewProj, boo
     glUniform3fv(g.meshLightColor, 1, &lightColor_.x);
     glUniform3fv(g.meshAmbient, 1, &ambient_.x);
     glUniform1f(g.meshShadowStrength, shadows ? shadowStrength_ : 0.0f);
-    glUniform1f(g.meshShadowBias, 0.0012f);
+    glUniform1f(g.meshShadowBias, 0.0006f);
+    glUniform3fv(g.meshEye, 1, &eye_.x);
+    glUniform1f(g.meshShadowFar, std::max(shadowFar_, 0.1f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
     glUniform1i(g.meshShadowMap, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a World with OpenGL 3.3 core: the lit primitives with one shadow
-// map, the scene's sprites, labels and sparks, then the interface on top.
+// Draws a World with OpenGL 3.3 core, multisampled where the driver offers
+// it at a fair cost: the lit primitives with one shadow map, the scene's
+// sprites, labels and sparks, then the interface on top.
 // Each frame goes into an off-window frame buffer that stays readable for
 // screenshots, and is then copied onto the window. Needs a current context;
 // GL itself stays inside the source file.
@@ -26,6 +27,7 @@ struct FrameStats {
     std::size_t meshes = 0;
     std::size_t flatVertices = 0;
     std::size_t interfaceVertices = 0;
+    int samples = 0;  // per pixel; 0 when the frame is not multisampled
 };
 
 class GlRenderer {
@@ -59,6 +61,7 @@ private:
     void BuildInterface(World& world);
     void DrawBatch(const Batch2D& batch, const Mat4& mvp, bool depthTest);
     void EnsureTarget(int width, int height);
+    void EnsureMultisampled(int width, int height);
 
     std::unique_ptr<Gpu> gpu_;
     SpriteAtlas sprites_;
@@ -71,6 +74,8 @@ private:
     // Light-independent settings of the frame being drawn.
     Vec3 lightDir_{0, -1, 0}, lightColor_{1.0f}, ambient_{0.4f};
     float shadowStrength_ = 0.75f;
+    float shadowFar_ = 40.0f;
+    Vec3 eye_{0.0f};
     bool direct_ = false;
     double lastFrameTime_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/loop/World.h"
+#include "platform/scene/Transform.h"
 
 namespace lc {
 
@@ -21,11 +22,19 @@ int RoundHalfAwayFromZero(double v) {
     return static_cast<int>(r);
 }
 
+// Room made up front: a busy cafe runs a few dozen tweens at once (prompts,
+// banknotes, bundles), and a slot made in the middle of play is an
+// allocation in a steady frame.
+constexpr std::uint32_t kSlotsKept = 64;
+
 }  // namespace
 
 TweenSystem::TweenSystem(World& world) : world_(world) {
-    order_.reserve(64);
-    freeSlots_.reserve(64);
+    order_.reserve(kSlotsKept);
+    freeSlots_.reserve(kSlotsKept);
+    slots_.resize(kSlotsKept);
+    // Handed out lowest first.
+    for (std::uint32_t slot = kSlotsKept; slot-- > 0;) freeSlots_.push_back(slot);
 }
 
 TweenRecord& TweenSystem::Add(GameObject& owner, TweenTarget target, float duration, std::uint32_t& slot) {
@@ -160,6 +169,16 @@ void TweenSystem::Compact() {
 std::size_t TweenSystem::runningCount() const {
     return static_cast<std::size_t>(
         std::count_if(order_.begin(), order_.end(), [this](std::uint32_t s) { return slots_[s].live; }));
+}
+
+bool TweenSystem::Moves(const Transform& t) const {
+    for (const std::uint32_t slot : order_) {
+        const TweenRecord& e = slots_[slot];
+        if (!e.live || !e.transform || !OwnerAlive(e)) continue;
+        for (const Transform* up = &t; up; up = up->parent())
+            if (up == e.transform) return true;
+    }
+    return false;
 }
 
 }  // namespace lc

@@ -15,6 +15,8 @@
 
 namespace lc {
 
+class Transform;
+
 class TweenSystem : public WorldSystem {
 public:
     explicit TweenSystem(World& world);
@@ -24,6 +26,9 @@ public:
 
     // Tweens started and not yet ended or dropped.
     std::size_t runningCount() const;
+    // Whether a running tween moves, turns or scales `t` or one of its
+    // parents, including one made this frame that first writes in the next.
+    bool Moves(const Transform& t) const;
 
     // A new running tween of `owner`, started now; `slot` and the record's
     // generation name it for Find.

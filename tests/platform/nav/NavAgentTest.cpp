@@ -30,6 +30,11 @@ float DistanceToWall(const Vec3& p) {
 
 float Lateral(const Vec3& p) { return std::fabs(p.z); }
 
+float Distance2DTo(const NavMeshAgent& a, const NavMeshAgent& b) {
+    const Vec3 d = a.transform().position() - b.transform().position();
+    return std::sqrt(d.x * d.x + d.z * d.z);
+}
+
 }  // namespace
 
 TEST(NavAgent, WalksAroundAWallThroughItsGap) {
@@ -500,4 +505,29 @@ TEST(NavAgent, APointThatIsNotANumberIsRefused) {
     EXPECT_FALSE(a.Warp(Vec3(0, INFINITY, 0)));
     EXPECT_GT(RunUntil(w, 10, [&] { return Arrived(a); }), 0);
     EXPECT_LT(Distance2DForTest(a.transform().position(), Vec3(5, 0, 0)), 1e-3f);
+}
+
+// Walkers steer round people standing in the cafe: they never walk into
+// them, and nobody standing is shoved aside by a walker brushing past.
+TEST(NavAgent, WalkersGoRoundStandingAgentsWithoutOverlappingThem) {
+    struct Case {
+        const char* name;
+        float offset;  // of the walker's line from the standing agent's centre
+    };
+    for (const Case& c : {Case{"head-on", 0.0f}, Case{"brushing past", 0.5f}, Case{"a hair off centre", 0.05f}}) {
+        World w;
+        AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
+        NavMeshAgent& stander = AddAgent(w, Vec3(0, 0, 0));
+        NavMeshAgent& walker = AddAgent(w, Vec3(-6, 0, c.offset));
+        SendEveryFrame(walker, Vec3(6, 0, c.offset));
+        const float touching = stander.radius + walker.radius;
+        float closest = 1e9f;
+        const int frames = RunUntil(w, 15, [&] {
+            closest = std::min(closest, Distance2DTo(walker, stander));
+            return Arrived(walker);
+        });
+        EXPECT_GT(frames, 0) << c.name << ": the walker got there";
+        EXPECT_GT(closest, touching - 0.05f) << c.name << ": capsules overlapped";
+        EXPECT_EQ(stander.transform().position(), Vec3(0, 0, 0)) << c.name;
+    }
 }

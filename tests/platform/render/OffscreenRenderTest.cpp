@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
 #include "support/TestSupport.h"
 #include "RenderTestSupport.h"
@@ -12,6 +14,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SdlDisplay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -214,3 +217,60 @@ TEST_F(OffscreenRender, OnlyOneDisplayAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Distinct colours in a picture of a box turned across the view, lit by a sun
+// without shadows: each face has one colour, so only blended edge pixels add
+// more (four samples give three shades between two colours).
+std::size_t ColoursOfATurnedBox(int& samples) {
+    std::unique_ptr<Display> display;
+    EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
+    if (!display) return 0;
+    World world;
+    GameObject& cam = world.scene().CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform.SetLocalPosition(Vec3(0, 2, -6));
+    cam.transform.LookAt(Vec3(0, 0.5f, 0));
+    cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.2f, 0.25f, 1};
+    GameObject& sun = world.scene().CreateObject("Sun");
+    sun.transform.SetEulerAngles(Vec3(50, -30, 0));
+    sun.AddComponent<Light>().shadows = false;
+    GameObject& box = world.scene().CreateObject("Box");
+    box.transform.SetPosition(Vec3(0, 0.5f, 0));
+    box.transform.SetEulerAngles(Vec3(0, 30, 20));
+    box.transform.SetLocalScale(Vec3(2));
+    box.AddComponent<MeshRenderer>().color = kRed;
+    display->Render(world);
+    samples = static_cast<const SdlDisplay&>(*display).frameStats().samples;
+    const std::string path = test::TempPng("edges");
+    EXPECT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
+    test::Picture pic;
+    EXPECT_TRUE(test::ReadPng(path, pic));
+    std::remove(path.c_str());
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < pic.rgba.size(); i += 4)
+        colours.insert(pic.rgba[i] | pic.rgba[i + 1] << 8 | pic.rgba[i + 2] << 16);
+    return colours.size();
+}
+
+}  // namespace
+
+// Multisampling blends the box's edges with what lies behind them. Mesa's
+// software rasteriser draws plain edges unless LANCAFE_MSAA asks for samples.
+TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
+    if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+    int plainSamples = -1, smoothSamples = -1;
+    unsetenv("LANCAFE_MSAA");
+    const std::size_t plain = ColoursOfATurnedBox(plainSamples);
+    setenv("LANCAFE_MSAA", "1", 1);
+    const std::size_t smooth = ColoursOfATurnedBox(smoothSamples);
+    unsetenv("LANCAFE_MSAA");
+    ASSERT_GE(smoothSamples, 2) << "the driver offers no multisampling";
+    if (plainSamples == 0) {
+        EXPECT_LT(plain, 12u) << "the faces and the background, a colour each";
+        EXPECT_GT(smooth, plain + 6) << "blended edge pixels";
+    } else {
+        EXPECT_GT(smooth, 10u) << "blended edge pixels";
+    }
+}

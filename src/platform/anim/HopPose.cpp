@@ -1,0 +1,37 @@
+#include "platform/anim/HopPose.h"
+
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+void HopPose::Describe(Fields<HopPose>& f) {
+    f.field("state", &HopPose::state);
+    f.field("height", &HopPose::height);
+    f.field("hops", &HopPose::hops);
+    f.field("duration", &HopPose::duration);
+}
+LC_REGISTER_COMPONENT(HopPose)
+
+float HopPose::LiftAt(float seconds) const {
+    if (duration <= 0.0f || hops <= 0 || seconds < 0.0f || seconds >= duration) return 0.0f;
+    return height * std::fabs(std::sin(3.14159265f * static_cast<float>(hops) * seconds / duration));
+}
+
+void HopPose::Awake() { restPosition_ = transform().localPosition(); }
+
+void HopPose::LateUpdate() {
+    const Animator* animator = nullptr;
+    for (const GameObject* o = &gameObject(); o && !animator; o = o->parent()) animator = o->GetComponent<Animator>();
+    const bool hopping = animator && !state.empty() && animator->currentState() == state &&
+                         animator->stateTime() < duration;
+    if (!hopping && !lifted_) return;
+    const float lift = hopping ? LiftAt(animator->stateTime()) : 0.0f;
+    transform().SetLocalPosition(restPosition_ + Vec3(0, lift, 0));
+    lifted_ = hopping;
+}
+
+}  // namespace lc

@@ -1,0 +1,43 @@
+#include "platform/anim/SitPose.h"
+
+#include <algorithm>
+
+#include "platform/loop/World.h"
+#include "platform/render/PoseSource.h"
+#include "platform/render/WalkSwing.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sceneio/Registry.h"
+
+namespace lc {
+
+void SitPose::Describe(Fields<SitPose>& f) {
+    f.field("parameter", &SitPose::parameter);
+    f.field("lift", &SitPose::lift);
+    f.field("bend", &SitPose::bend);
+    f.field("axis", &SitPose::axis);
+    f.field("speed", &SitPose::speed);
+}
+LC_REGISTER_COMPONENT(SitPose)
+
+void SitPose::Awake() {
+    restPosition_ = transform().localPosition();
+    restRotation_ = transform().localRotation();
+}
+
+void SitPose::LateUpdate() {
+    const PoseSource* source = PoseSourceOf(gameObject());
+    const float wanted = source && !parameter.empty() ? std::clamp(source->GetFloat(parameter), 0.0f, 1.0f) : 0.0f;
+    if (wanted == amount_) return;
+    const float step = std::max(speed, 0.0f) * world().clock().deltaTime;
+    amount_ = speed <= 0.0f ? wanted : wanted > amount_ ? std::min(wanted, amount_ + step) : std::max(wanted, amount_ - step);
+    Apply();
+}
+
+void SitPose::Apply() {
+    transform().SetLocalPosition(restPosition_ + lift * amount_);
+    const float len = glm::length(axis);
+    const Quat turn = len > 1e-6f ? glm::angleAxis(glm::radians(bend * amount_), axis / len) : kIdentity;
+    transform().SetLocalRotation(restRotation_ * turn);
+}
+
+}  // namespace lc

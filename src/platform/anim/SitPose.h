@@ -1,0 +1,43 @@
+#pragma once
+// A part of a figure built from primitives that moves into a sitting pose
+// while a float parameter of the figure's animation controller is 1 (the
+// scene names it): the body and the legs sink by `lift`, the thighs turn
+// forward by `bend` degrees. The pose eases in and out at `speed` (the share
+// of the whole way a second), so a customer sits down and stands up rather
+// than snapping. It moves the object's own local transform, from the rest
+// pose the object had when it woke.
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+
+namespace lc {
+
+template <class T>
+class Fields;
+
+class SitPose : public Component {
+public:
+    static void Describe(Fields<SitPose>& f);
+
+    std::string parameter;
+    Vec3 lift{0.0f};
+    float bend = 0.0f;
+    Vec3 axis{1, 0, 0};
+    float speed = 3.0f;
+
+    // How far into the sitting pose the part is, 0 standing to 1 seated.
+    float amount() const { return amount_; }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void Apply();
+
+    Vec3 restPosition_{0.0f};
+    Quat restRotation_ = kIdentity;
+    float amount_ = 0.0f;
+};
+
+}  // namespace lc

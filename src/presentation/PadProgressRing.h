@@ -1,0 +1,17 @@
+#pragma once
+// The ring round a purchase pad fills as the pad is paid: empty at the full
+// price, closed when the last of it drains in. It reads the pad it lies on:
+// the pad's full price and the remaining price its label (child 0) shows.
+#include "platform/scene/Component.h"
+
+namespace lc {
+
+class PadProgressRing : public Component {
+public:
+    // The paid share of `full` when `remaining` is left, 0 to 1.
+    static float PaidShare(int full, int remaining);
+
+    void LateUpdate() override;
+};
+
+}  // namespace lc
