@@ -9,8 +9,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZERS := fuzz_scene_loader fuzz_input_script fuzz_replay fuzz_save
 # Seconds each fuzzer runs in `make fuzz-run` (CI: 20).
 FUZZ_SECONDS ?= 20
+WEB_BUILD ?= build-web
+# emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: deps configure build play test bench debug debug-test fuzz fuzz-run clean
+.PHONY: deps configure build play test bench debug debug-test fuzz fuzz-run clean web web-test
 
 deps:
 	@./tools/deps.sh
@@ -51,5 +54,17 @@ fuzz:
 fuzz-run: fuzz
 	@./fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The browser build: $(WEB_BUILD)/site is the page for any static web server.
+web:
+	@JOBS=$(JOBS) ./tools/deps-web.sh $(WEB_BUILD)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DLANCAFE_TESTS=OFF -DLANCAFE_BENCH=OFF -DLANCAFE_WERROR=$(WERROR) \
+		-DLANCAFE_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix -DLANCAFE_WEB_SITE=$(abspath $(WEB_BUILD))/site > /dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
+
+# The page in headless Chromium, against a desktop recording.
+web-test: web build
+	@$(WEB_ENV) node web/test/web-test.mjs --web $(WEB_BUILD) --desktop $(BUILD)/lancafe
+
 clean:
-	rm -rf $(BUILD) $(DEBUG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(DEBUG_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -40,9 +40,19 @@ std::string Hex(float v) {
 std::string Vec(const lc::Vec2& v) { return "lc::Vec2(" + Hex(v.x) + ", " + Hex(v.y) + ")"; }
 
 // A symbol holding a file's bytes, 16-byte aligned, in read-only data.
+// WebAssembly objects keep each piece of data in a section of its own, with
+// its size given.
 std::string Incbin(const std::string& symbol, const fs::path& file) {
-    return "asm(\".section .rodata\\n.balign 16\\n\"\n    \"" + symbol + ":\\n.incbin \\\"" + file.string() +
-           "\\\"\\n.previous\\n\");\nextern \"C\" const std::uint8_t " + symbol + "[];\n";
+    const std::string size = std::to_string(fs::file_size(file));
+    return "#if defined(__wasm__)\n"
+           "asm(\".section .rodata." + symbol + ",\\\"\\\",@\\n.p2align 4\\n.globl " + symbol + "\\n\"\n    \"" + symbol +
+           ":\\n.incbin \\\"" + file.string() + "\\\"\\n.size " + symbol + ", " + size +
+           "\\n.section .text,\\\"\\\",@\\n\");\n"
+           "#else\n"
+           "asm(\".section .rodata\\n.balign 16\\n\"\n    \"" + symbol + ":\\n.incbin \\\"" + file.string() +
+           "\\\"\\n.previous\\n\");\n"
+           "#endif\n"
+           "extern \"C\" const std::uint8_t " + symbol + "[];\n";
 }
 
 }  // namespace

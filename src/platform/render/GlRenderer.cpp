@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "platform/loop/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -169,7 +168,10 @@ bool SoftwareRasteriser() {
 // one line, which names the line of the source that it refuses.
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The sources' own `#version` line gives way to the running OpenGL's.
+    const char* body = std::strchr(source, '\n');
+    const char* parts[] = {gl::ShaderPrologue(), body ? body + 1 : source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -340,9 +342,9 @@ void GlRenderer::Init(const std::string& fontPath) {
             throw DisplayError(e.what());  // nothing can be drawn without it
         }
     }
-    if (epoxy_gl_version() < 33) {
-        throw DisplayError("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                           std::to_string(epoxy_gl_version() % 10));
+    if (!gl::VersionEnough()) {
+        throw DisplayError("OpenGL 3.3 is needed, the driver offers " + std::to_string(gl::Version() / 10) + "." +
+                           std::to_string(gl::Version() % 10));
     }
     gpu_ = std::make_unique<Gpu>();
     Gpu& g = *gpu_;
@@ -420,17 +422,13 @@ void GlRenderer::Init(const std::string& fontPath) {
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float farDepth[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
+    gl::ClampToFarDepth();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &g.shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    gl::NoColourBuffer();
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE)

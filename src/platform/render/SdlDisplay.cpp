@@ -45,9 +45,16 @@ std::unique_ptr<Display> SdlDisplay::Create(const DisplayOptions& options) {
     if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
         throw DisplayError(NoDisplay("no window system, only SDL's " + driver + " driver"));
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL2, which SDL reaches as OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, offscreen ? 24 : 0);  // a window's frames go through the renderer's own
     Uint32 flags = SDL_WINDOW_OPENGL;

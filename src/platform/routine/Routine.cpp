@@ -7,12 +7,11 @@
 
 namespace lc {
 
-Routine::Handle Routine::NestedStep::await_suspend(Handle awaiting) const noexcept {
+void Routine::NestedStep::await_suspend(Handle awaiting) const noexcept {
     RoutinePromise& c = child.promise();
     c.parent = awaiting;
     c.root = awaiting.promise().root;
-    c.root->leaf = child;
-    return child;
+    c.root->HandOver(child);
 }
 
 void Routine::NestedStep::await_resume() const {

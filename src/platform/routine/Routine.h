@@ -28,7 +28,11 @@
 //   - Routines resume in the order they were started.
 //   - A routine may start others, and may `co_await Child()` another
 //     routine: the child runs at once, its waits suspend the parent, and
-//     the parent goes on when the child returns.
+//     the parent goes on when the child returns. The hand-over between the
+//     two goes back through the scheduler, never straight from frame to
+//     frame, so the game needs no tail calls (browsers without WebAssembly
+//     tail calls run it too), and a deep nest uses no more stack than a
+//     flat one.
 //   - A component being disabled does not end its routines (only its
 //     object matters). A routine started on an inactive object, or on one
 //     destroyed this frame, never runs.
@@ -80,7 +84,7 @@ public:
     struct NestedStep {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        Handle await_suspend(Handle awaiting) const noexcept;
+        void await_suspend(Handle awaiting) const noexcept;
         void await_resume() const;
     };
     NestedStep operator co_await() && noexcept { return {handle_}; }

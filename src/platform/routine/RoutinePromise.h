@@ -39,16 +39,24 @@ public:
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() const noexcept { return {}; }
 
-    // At its end a nested routine hands control straight back to the
-    // routine that awaited it; a top-level one returns to the scheduler.
+    // At its end a nested routine hands control back to the routine that
+    // awaited it, within the same step; a top-level one returns to the
+    // scheduler.
     struct FinalStep {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle self) const noexcept;
+        void await_suspend(Handle self) const noexcept;
         void await_resume() const noexcept {}
     };
     FinalStep final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    // Root only: `next` runs on in this same step, once the frame that
+    // suspended has returned to the scheduler.
+    void HandOver(Handle next) noexcept {
+        leaf = next;
+        handedOver = true;
+    }
 
     Component* memberOf = nullptr;
     // The top-level routine of a nest (itself when not nested) holds the
@@ -61,6 +69,7 @@ public:
     std::int64_t notBeforeFrame = 0;
     RoutineClock clock = RoutineClock::NextFrame;
     bool running = false;  // root only: inside its step right now
+    bool handedOver = false;  // root only: the step goes on in another frame of the nest
     bool ended = false;    // root only: its object went away during its step
     std::exception_ptr error;
 };

@@ -63,7 +63,12 @@ void RoutineScheduler::Resume(std::size_t index) {
     RoutinePromise& p = h.promise();
     ++busy_;
     p.running = true;
-    p.leaf.resume();
+    // A step that enters or leaves a nested routine hands over to the next
+    // frame of the nest, which this loop resumes.
+    do {
+        p.handedOver = false;
+        p.leaf.resume();
+    } while (p.handedOver);
     p.running = false;
     --busy_;
     if (h.done() || p.ended) {
@@ -77,7 +82,7 @@ void RoutineScheduler::Resume(std::size_t index) {
 }
 
 void RoutineScheduler::End(std::size_t index) {
-    const Routine::Handle h = entries_[index].handle;
+    Routine::Handle h = entries_[index].handle;  // destroy() is not const in every library
     if (!h) return;
     if (h.promise().running) {
         // Its own step made its object go away: the step runs on to its next

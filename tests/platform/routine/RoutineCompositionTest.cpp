@@ -68,6 +68,11 @@ struct Nest : Component {
         co_await NextFrame();
         frames->Note("grandchild");
     }
+    // Awaits `depth` nested routines, each of which ends without waiting.
+    Routine Deep(int depth, int& ends) {
+        if (depth > 0) co_await Deep(depth - 1, ends);
+        ++ends;
+    }
     Routine NothingToWait() {
         co_await Routine();
         frames->Note("empty awaited");
@@ -142,6 +147,17 @@ TEST(RoutineComposition, AwaitedRoutineRunsInsideItsParent) {
                                                "parent after child 16", "child 16", "grandchild 18",
                                                "child done 18", "parent done 18"}));
     EXPECT_EQ(FrameAlive::count, 0);
+    EXPECT_EQ(w.System<RoutineScheduler>().runningCount(), 0u);
+}
+
+// Each hand-over between nested routines returns to the scheduler first: a
+// nest far deeper than the stack could hold as calls runs to its end.
+TEST(RoutineComposition, DeepNestRunsWithoutGrowingTheStack) {
+    World w;
+    auto& n = w.scene().CreateObject("Player").AddComponent<Nest>();
+    int ends = 0;
+    StartRoutine(n.Deep(100000, ends));
+    EXPECT_EQ(ends, 100001);
     EXPECT_EQ(w.System<RoutineScheduler>().runningCount(), 0u);
 }
 
