@@ -3,6 +3,7 @@
 // objects and the values they were last built from. Only the physics
 // sources include this.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,11 @@ struct ColliderSettings {
     Vec3 size{0.0f};  // box
     float radius = 0, height = 0;  // capsule and character
     int axis = 0;  // capsule
-    bool operator==(const ColliderSettings&) const = default;
+    // Bit for bit, as the transforms compare their values: a few word
+    // compares for the fifty-odd colliders a step looks at.
+    bool SameAs(const ColliderSettings& o) const { return std::memcmp(this, &o, sizeof(ColliderSettings)) == 0; }
 };
+static_assert(sizeof(ColliderSettings) == 9 * sizeof(float), "no padding bits to compare");
 
 // Common head of both slot kinds, reached from a Bullet object's user pointer.
 struct PhysicsSlot {

@@ -440,23 +440,27 @@ namespace {
 
 // Nothing of the collider changed since it was last synced: the common case,
 // looked at before anything is copied.
-bool Unchanged(const ColliderSlot& s) {
-    if (s.moved || s.owner->transform.version() != s.poseVersion) return false;
+// With no transform written anywhere since the last sync, no chain can have
+// changed and the versions are not looked at.
+bool Unchanged(const ColliderSlot& s, bool noWrites) {
+    if (s.moved || (!noWrites && s.owner->transform.version() != s.poseVersion)) return false;
     if (s.source == ColliderSettings::Source::Other) return s.collider->ShapeFor(s.pose.scale) == s.geometry;
-    return SettingsOf(s) == s.settings;
+    return SettingsOf(s).SameAs(s.settings);
 }
 
 }  // namespace
 
 void PhysicsWorld::SyncColliders() {
     const Transform::ReadPass pass;
+    const bool noWrites = Transform::writes() == syncedAtWrites_;
     for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
         ColliderSlot& s = *activeColliders_[i];
-        if (!Unchanged(s))
+        if (!Unchanged(s, noWrites))
             SyncCollider(s);
         else if (s.object.getActivationState() == ACTIVE_TAG)
             s.object.forceActivationState(ISLAND_SLEEPING);
     }
+    syncedAtWrites_ = Transform::writes();
     queryPosesFresh_ = true;
 }
 
