@@ -452,7 +452,9 @@ bool Unchanged(const ColliderSlot& s, bool noWrites) {
 
 void PhysicsWorld::SyncColliders() {
     const Transform::ReadPass pass;
-    const bool noWrites = Transform::writes() == syncedAtWrites_;
+    // Taken before the loop: a write made while it runs is looked at next time.
+    const std::uint64_t writesBefore = Transform::writes();
+    const bool noWrites = writesBefore == syncedAtWrites_;
     for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
         ColliderSlot& s = *activeColliders_[i];
         if (!Unchanged(s, noWrites))
@@ -460,7 +462,7 @@ void PhysicsWorld::SyncColliders() {
         else if (s.object.getActivationState() == ACTIVE_TAG)
             s.object.forceActivationState(ISLAND_SLEEPING);
     }
-    syncedAtWrites_ = Transform::writes();
+    syncedAtWrites_ = writesBefore;
     queryPosesFresh_ = true;
 }
 
