@@ -3,6 +3,7 @@
 // objects and the values they were last built from. Only the physics
 // sources include this.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,21 @@ struct WorldPose {
     bool operator==(const WorldPose&) const = default;
 };
 
+// The fields a collider's shape is made from, as they were when the shape
+// was last built. Comparing them is all a step does for a collider whose
+// object stayed put, instead of building its shape again to compare that.
+struct ColliderSettings {
+    enum class Source : std::uint8_t { Box, Capsule, Character, Other };
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};  // box
+    float radius = 0, height = 0;  // capsule and character
+    int axis = 0;  // capsule
+    // Bit for bit, as the transforms compare their values: a few word
+    // compares for the fifty-odd colliders a step looks at.
+    bool SameAs(const ColliderSettings& o) const { return std::memcmp(this, &o, sizeof(ColliderSettings)) == 0; }
+};
+static_assert(sizeof(ColliderSettings) == 9 * sizeof(float), "no padding bits to compare");
+
 // Common head of both slot kinds, reached from a Bullet object's user pointer.
 struct PhysicsSlot {
     enum class Kind : std::uint8_t { Collider, Body };
@@ -57,6 +73,10 @@ struct ColliderSlot : PhysicsSlot {
     std::unique_ptr<btCapsuleShape> sweepShape;
     btCollisionObject sweepObject;  // carries sweepShape into overlap tests
     ColliderShape geometry;
+    // Which collider class `settings` are read from (Other: one this list
+    // does not know, whose shape is built again to compare).
+    ColliderSettings::Source source = ColliderSettings::Source::Other;
+    ColliderSettings settings;
     WorldPose pose;
     // The transform version `pose` was read at (0: never read).
     std::uint64_t poseVersion = 0;

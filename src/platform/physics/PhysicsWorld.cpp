@@ -7,7 +7,9 @@
 #include <new>
 
 #include "platform/loop/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/ShapeOverlap.h"
@@ -43,6 +45,36 @@ namespace {
 // Bullet rounds a box's edges by its margin; a thin one keeps contacts close
 // to the true box.
 constexpr float kBoxMargin = 0.01f;
+
+ColliderSettings::Source SourceOf(const Collider& c) {
+    if (dynamic_cast<const CharacterController*>(&c)) return ColliderSettings::Source::Character;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderSettings::Source::Capsule;
+    if (dynamic_cast<const BoxCollider*>(&c)) return ColliderSettings::Source::Box;
+    return ColliderSettings::Source::Other;
+}
+
+ColliderSettings SettingsOf(const ColliderSlot& s) {
+    ColliderSettings out;
+    out.center = s.collider->center;
+    switch (s.source) {
+        case ColliderSettings::Source::Box: out.size = static_cast<const BoxCollider*>(s.collider)->size; break;
+        case ColliderSettings::Source::Capsule: {
+            const auto* c = static_cast<const CapsuleCollider*>(s.collider);
+            out.radius = c->radius;
+            out.height = c->height;
+            out.axis = static_cast<int>(c->direction);
+            break;
+        }
+        case ColliderSettings::Source::Character: {
+            const auto* c = static_cast<const CharacterController*>(s.collider);
+            out.radius = c->radius;
+            out.height = c->height;
+            break;
+        }
+        case ColliderSettings::Source::Other: break;
+    }
+    return out;
+}
 
 // Pairs the groups allow, never two parts of the same object.
 struct PairFilter final : btOverlapFilterCallback {
@@ -262,6 +294,8 @@ ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
     s.collider = &c;
     s.owner = &c.gameObject();
     s.serial = nextSerial_++;
+    s.source = SourceOf(c);
+    s.settings = SettingsOf(s);
     s.poseVersion = s.owner->transform.version();
     s.pose = PoseOf(s.owner->transform);
     s.geometry = c.ShapeFor(s.pose.scale);
@@ -367,6 +401,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
     const bool sameChain = version == s.poseVersion;
     const WorldPose pose = sameChain ? s.pose : PoseOf(s.owner->transform);
     s.poseVersion = version;
+    s.settings = SettingsOf(s);
     const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
     s.moved = false;
@@ -405,21 +440,29 @@ namespace {
 
 // Nothing of the collider changed since it was last synced: the common case,
 // looked at before anything is copied.
-bool Unchanged(const ColliderSlot& s) {
-    return !s.moved && s.owner->transform.version() == s.poseVersion && s.collider->ShapeFor(s.pose.scale) == s.geometry;
+// With no transform written anywhere since the last sync, no chain can have
+// changed and the versions are not looked at.
+bool Unchanged(const ColliderSlot& s, bool noWrites) {
+    if (s.moved || (!noWrites && s.owner->transform.version() != s.poseVersion)) return false;
+    if (s.source == ColliderSettings::Source::Other) return s.collider->ShapeFor(s.pose.scale) == s.geometry;
+    return SettingsOf(s).SameAs(s.settings);
 }
 
 }  // namespace
 
 void PhysicsWorld::SyncColliders() {
     const Transform::ReadPass pass;
+    // Taken before the loop: a write made while it runs is looked at next time.
+    const std::uint64_t writesBefore = Transform::writes();
+    const bool noWrites = writesBefore == syncedAtWrites_;
     for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
         ColliderSlot& s = *activeColliders_[i];
-        if (!Unchanged(s))
+        if (!Unchanged(s, noWrites))
             SyncCollider(s);
         else if (s.object.getActivationState() == ACTIVE_TAG)
             s.object.forceActivationState(ISLAND_SLEEPING);
     }
+    syncedAtWrites_ = writesBefore;
     queryPosesFresh_ = true;
 }
 

@@ -123,6 +123,8 @@ private:
     std::uint32_t nextSerial_ = 1;
     std::uint64_t collections_ = 0;
     bool queryPosesFresh_ = false;
+    // Transform::writes() when the colliders were last synced.
+    std::uint64_t syncedAtWrites_ = ~std::uint64_t{0};
     // Goes up whenever a collider appears, goes, moves or changes shape: a
     // character that stood still with nothing changed around it stays put.
     std::uint64_t layoutChanges_ = 1;

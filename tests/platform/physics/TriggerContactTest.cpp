@@ -423,3 +423,52 @@ TEST(TriggerContactChanges, EveryChangeOfTheChainOrTheFieldsReachesTheNextStep) 
         EXPECT_EQ(CountOf(log, "enter", "Player"), 1) << c.name;
     }
 }
+
+// The same for the fields of the round shapes, each read from its own class:
+// a capsule's radius, height and axis, and a character's size.
+TEST(TriggerContactChanges, EveryFieldOfTheRoundShapesReachesTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(CapsuleCollider&)> setup;
+        std::function<void(CapsuleCollider&)> change;
+    };
+    const auto alongX = [](CapsuleCollider& c) { c.direction = CapsuleCollider::Direction::X; };
+    const Case cases[] = {
+        {"the capsule's radius", alongX, [](CapsuleCollider& c) { c.radius = 2.6f; }},
+        {"the capsule's height", alongX, [](CapsuleCollider& c) { c.height = 6.5f; }},
+        {"the capsule's axis", [](CapsuleCollider& c) { c.height = 6.5f; },
+         [](CapsuleCollider& c) { c.direction = CapsuleCollider::Direction::X; }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        ContactLog log;
+        GameObject& player = Place(w, "Player", Vec3(0.0f));
+        AddBox(player, Vec3(1.0f), false);
+        GameObject& pad = Place(w, "Pad", Vec3(3, 0, 0));
+        CapsuleCollider& capsule = AddCapsule(pad, 0.5f, 1.0f, true);
+        c.setup(capsule);
+        Record(player, log);
+        Steps(w, 3);
+        ASSERT_EQ(CountOf(log, "enter", "Player"), 0) << c.name;
+        c.change(capsule);
+        StepOnce(w);
+        EXPECT_EQ(CountOf(log, "enter", "Player"), 1) << c.name;
+    }
+
+    for (const bool grow : {false, true}) {
+        World w;
+        ContactLog log;
+        GameObject& player = Place(w, "Player", Vec3(0.0f));
+        auto& character = player.AddComponent<CharacterController>();
+        character.radius = 0.5f;
+        character.height = 2.0f;
+        GameObject& pad = Place(w, "Pad", Vec3(3, 0, 0));
+        AddBox(pad, Vec3(1.0f), true);
+        Record(player, log);
+        Steps(w, 3);
+        ASSERT_EQ(CountOf(log, "enter", "Player"), 0);
+        if (grow) character.radius = 2.6f;
+        StepOnce(w);
+        EXPECT_EQ(CountOf(log, "enter", "Player"), grow ? 1 : 0) << "the character's radius";
+    }
+}
