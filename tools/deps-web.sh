@@ -65,7 +65,7 @@ EOF
 
 # Unpacks package=version into $deps/src/<package>-<version>.
 fetch_source() {
-  local spec=$1 name=${1%%=*} version=${1#*=}
+  local pin=$1 name=${1%%=*} version=${1#*=}
   local dest="$deps/src/$name-$version"
   [ -f "$dest/.unpacked" ] && return 0
   prepare_private_apt
@@ -74,7 +74,7 @@ fetch_source() {
   rm -rf "$work" "$dest" && mkdir -p "$work"
   # sid serves some source tarballs without their .dsc: those are unpacked
   # and patched by hand, as dpkg-source would.
-  (cd "$work" && apt-get "${apt_private[@]}" source -qq --download-only "$spec" >/dev/null 2>&1) || true
+  (cd "$work" && apt-get "${apt_private[@]}" source -qq --download-only "$pin" >/dev/null 2>&1) || true
   if compgen -G "$work/*.dsc" >/dev/null; then
     (cd "$work" && dpkg-source --no-check -x ./*.dsc "$dest" >/dev/null)
   elif compgen -G "$work/*.orig.tar.*" >/dev/null && compgen -G "$work/*.debian.tar.*" >/dev/null; then
