@@ -311,6 +311,96 @@ async function phoneCheck(base) {
   }
 }
 
+// 3b. Taps on the phone page reach the game's buttons: the pause button
+// stops the cafe's clock, the panel's sound button turns the sound off (once:
+// a tap that arrived twice would turn it back on) and Resume starts the clock
+// again. What the game did is read from its clock, its dump and its save.
+const pauseButton = 'Interface/Pause/PauseButton';
+const panel = 'Interface/Pause/PausePanel';
+const panelButton = (name) => panel + '/Window/' + name;
+
+// The middle of a laid-out button, in the page's CSS pixels. The game places
+// its interface in the canvas's pixels with y up; a button's middle is where
+// its centred parts sit (the pause bars, the label across the button).
+function tapPoint(objects, canvas, middleOf) {
+  const parts = middleOf.map((p) => objects[p]?.position);
+  check(parts.every(Boolean), 'the dump places ' + middleOf.join(', '));
+  const x = parts.reduce((s, p) => s + p[0], 0) / parts.length;
+  const y = parts.reduce((s, p) => s + p[1], 0) / parts.length;
+  return { x: (x * canvas.cssW) / canvas.w, y: ((canvas.h - y) * canvas.cssH) / canvas.h };
+}
+
+// A finger on the glass for a tenth of a second, as a person taps.
+async function fingerTap(page, at) {
+  await page.touchscreen.touchStart(at.x, at.y);
+  await new Promise((r) => setTimeout(r, 100));
+  await page.touchscreen.touchEnd();
+}
+
+const clockNow = (page) => page.evaluate(() => ({ time: lancafe.gameTime, frames: lancafe.frameTimes.length }));
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function tapCheck(base) {
+  const browser = await launch();
+  try {
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const { page, problems } = await openPage(browser, phone);
+    // Where the buttons are on this screen, from the game itself: Escape
+    // opens and closes the panel once so that its buttons are laid out.
+    await page.goto(gameUrl(base, ['--seconds', '1', '--dump-state', '/dump.json', '--set', 'Tutorial=1']));
+    await waitFor(page, 'lancafe.firstFrameMs !== null', 60000, 'the phone page draws');
+    for (let i = 0; i < 2; ++i) {
+      await page.keyboard.press('Escape');
+      await pause(200);
+    }
+    await waitFor(page, 'lancafe.state === "ended"', 60000, 'the layout run ends');
+    const canvas = await page.$eval('#canvas', (c) => ({ w: c.width, h: c.height, cssW: c.clientWidth,
+      cssH: c.clientHeight }));
+    const layout = JSON.parse(await readFile(page, '/dump.json')).objects;
+    const at = {
+      pause: tapPoint(layout, canvas, [pauseButton + '/BarLeft', pauseButton + '/BarRight']),
+      sound: tapPoint(layout, canvas, [panelButton('Sound') + '/Label']),
+      resume: tapPoint(layout, canvas, [panelButton('Resume') + '/Label']),
+    };
+    const inside = (p) => p.x > 0 && p.x < canvas.cssW && p.y > 0 && p.y < canvas.cssH;
+    check(Object.values(at).every(inside), 'the buttons lie on the screen: ' + JSON.stringify(at));
+
+    await page.goto(gameUrl(base, ['--seconds', '3', '--dump-state', '/dump.json', '--set', 'Tutorial=1']));
+    await waitFor(page, 'lancafe.gameTime > 0.5', 60000, 'the tap run plays');
+    // A quick tap: the finger may be down and up within one frame.
+    await page.touchscreen.tap(at.pause.x, at.pause.y);
+    await pause(300);
+    const paused = await clockNow(page);
+    await pause(700);
+    const later = await clockNow(page);
+    check(later.frames > paused.frames + 5 && later.time === paused.time && paused.time < 3,
+      `a tap on the pause button stops the clock (game time ${paused.time.toFixed(3)} s -> ` +
+      `${later.time.toFixed(3)} s over ${later.frames - paused.frames} frames)`);
+    const savesBefore = await page.evaluate(() => lancafe.savesDone);
+    await fingerTap(page, at.sound);
+    await waitFor(page, `lancafe.savesDone > ${savesBefore}`, 10000, 'a tap on the sound button saves the choice');
+    await pause(300);
+    check((await clockNow(page)).time === paused.time, 'the clock stays stopped while the panel is up');
+    await fingerTap(page, at.resume);
+    await waitFor(page, 'lancafe.state === "ended"', 30000, 'a tap on Resume starts the clock again and the run ends');
+    const dump = JSON.parse(await readFile(page, '/dump.json'));
+    check(dump.objects[panel].active === false, 'Resume closed the panel');
+    check(dump.prefs.SoundOff === 1 && dump.objects[panelButton('Sound') + '/Label'].text === 'Sound: Off',
+      'one tap on the sound button turned the sound off: SoundOff ' + dump.prefs.SoundOff + ', label "' +
+      dump.objects[panelButton('Sound') + '/Label'].text + '"');
+
+    await page.goto(gameUrl(base, ['--seconds', '0', '--dump-state', '/dump.json']));
+    await waitFor(page, 'lancafe.state === "ended"', 60000, 'the reloaded page runs');
+    const kept = JSON.parse(await readFile(page, '/dump.json'));
+    check(kept.prefs.SoundOff === 1, 'the sound stays off after a reload: SoundOff ' + kept.prefs.SoundOff);
+    check(problems.length === 0, 'no page or console error: ' + problems.join('; '));
+    say(`taps: pause (${at.pause.x.toFixed(0)}, ${at.pause.y.toFixed(0)}) stopped the clock at ` +
+      `${paused.time.toFixed(2)} s, sound turned it off (SoundOff 1 after a reload), Resume closed the panel`);
+  } finally {
+    await browser.close();
+  }
+}
+
 // 4. A desktop browser: the arrow keys walk the player; without WebGL2 the
 // page says what it needs.
 async function desktopBrowserCheck(base) {
@@ -376,7 +466,7 @@ async function main() {
   const server = await serve();
   const base = 'http://127.0.0.1:' + server.address().port;
   const only = option('--only', '');
-  const checks = { replay: replayCheck, saves: saveCheck, phone: phoneCheck, desktop: desktopBrowserCheck,
+  const checks = { replay: replayCheck, saves: saveCheck, phone: phoneCheck, taps: tapCheck, desktop: desktopBrowserCheck,
     large: largeFrameCheck };
   try {
     for (const [name, run] of Object.entries(checks)) if (!only || only.split(',').includes(name)) await run(base);
