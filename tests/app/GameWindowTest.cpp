@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/XServer.h"
 
 namespace fs = std::filesystem;
@@ -76,8 +77,7 @@ TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
     lc::test::XSession server;
     LC_START_X_SESSION_OR_SKIP(server);
 
-    const fs::path dir = fs::temp_directory_path() / ("lancafe-window-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const lc::test::ScratchFolder dir("lancafe-window");
     const fs::path dump = dir / "dump.json";
     GameProcess game;
     ASSERT_TRUE(game.Start(server.display(), {"--scene", lc::test::Fixture("scenes/window_button.json"), "--save",
@@ -93,7 +93,6 @@ TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
     std::ifstream in(dump);
     const auto state = nlohmann::json::parse(in);
     EXPECT_EQ(state["objects"]["Seats/Computer/Screen"]["active"], true);
-    fs::remove_all(dir);
 }
 
 // The cafe itself: the player walks into the upgrade area, the panel opens,
@@ -103,8 +102,7 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
     lc::test::XSession server;
     LC_START_X_SESSION_OR_SKIP(server);
 
-    const fs::path dir = fs::temp_directory_path() / ("lancafe-panel-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const lc::test::ScratchFolder dir("lancafe-panel");
     const fs::path dump = dir / "dump.json";
     const fs::path walk = dir / "walk.txt";
     // From the player's start to the upgrade area in the north-west corner,
@@ -139,5 +137,4 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/StaffPage"]["active"], true);
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/UpgradePage"]["active"], false);
     EXPECT_GT(state["objects"]["Player"]["position"][0].get<double>(), -14.25) << "free to walk again";
-    fs::remove_all(dir);
 }

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/XServer.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +25,7 @@ TEST(PauseWindow, AHiddenWindowPausesAndARealClickOnQuitEndsTheRun) {
     lc::test::XSession server;
     LC_START_X_SESSION_OR_SKIP(server);
 
-    const fs::path dir = fs::temp_directory_path() / ("lancafe-pause-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const lc::test::ScratchFolder dir("lancafe-pause");
     const fs::path dump = dir / "dump.json";
     // Four seconds of game time would end the run by themselves; `timeout`
     // ends a game that never unpauses.
@@ -57,5 +57,4 @@ TEST(PauseWindow, AHiddenWindowPausesAndARealClickOnQuitEndsTheRun) {
     // Five seconds out of sight and more on screen, yet the clock stood.
     EXPECT_LT(state["time"].get<double>(), 3.0);
     EXPECT_EQ(state["objects"]["Interface/Pause/PausePanel"]["active"], true);
-    fs::remove_all(dir);
 }
