@@ -2,6 +2,8 @@
 // The full price of what a purchase pad sells (a computer or a piece of land)
 // and what is still owed on it, which the pad's label (child 0) shows and its
 // progress ring fills by.
+#include <optional>
+
 #include "platform/scene/Component.h"
 
 namespace lc {
@@ -17,7 +19,7 @@ public:
 
     // The full price until a payment, or a saved price left half paid, is
     // shown on the pad.
-    int owed() const { return owed_ < 0 ? computerPrice : owed_; }
+    int owed() const { return owed_.value_or(computerPrice); }
     // The one way a pad's label changes: the drain step and the pads coming
     // on offer tell it what is owed.
     void ShowOwed(int owed);
@@ -25,7 +27,7 @@ public:
     static void ShowOwedOn(const GameObject* pad, int owed);
 
 private:
-    int owed_ = -1;
+    std::optional<int> owed_;
 };
 
 }  // namespace lc
