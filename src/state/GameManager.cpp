@@ -17,6 +17,7 @@
 #include "state/HelperSpeedLadder.h"
 #include "state/Money.h"
 #include "state/SceneHelpers.h"
+#include "state/ScoreCoin.h"
 #include "state/StaffRoster.h"
 #include "state/UpgradePanel.h"
 
@@ -107,6 +108,12 @@ void GameManager::Start() {
     RestoreLand();
     RestoreSpeedCard();
     UpgradePanel(*this).SelectStaffTab();
+}
+
+// Works on the cafe's one manager whatever object it is called on, so that
+// any component's copy of the call launches the same coin.
+void GameManager::CoinDestinationPlay() {
+    if (GameManager* game = instance) LaunchScoreCoin(*game);
 }
 
 // ---- The upgrade panel's buttons ----
