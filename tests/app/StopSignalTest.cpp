@@ -42,7 +42,6 @@ public:
     }
     ~TempDir() { fs::remove_all(path_); }
     fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
 
 private:
     static inline int counter_ = 0;
