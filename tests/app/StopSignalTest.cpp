@@ -154,6 +154,8 @@ bool HasBegun(pid_t pid) {
     for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;) {
         const std::string text = ReadFile(status);
         if (InSet(SignalSet(text, "SigBlk") | SignalSet(text, "SigCgt"), SIGTERM)) return true;
+        // A busy wait could hold the processor the program needs to begin.
+        std::this_thread::sleep_for(100us);
     }
     return false;
 }
