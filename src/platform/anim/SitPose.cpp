@@ -25,7 +25,7 @@ void SitPose::Awake() {
 }
 
 void SitPose::LateUpdate() {
-    const PoseSource* source = PoseSourceOf(gameObject());
+    const PoseSource* source = source_.Find(gameObject(), PoseSourceOf);
     const float wanted = source && !parameter.empty() ? std::clamp(source->GetFloat(parameter), 0.0f, 1.0f) : 0.0f;
     if (wanted == amount_) return;
     const float step = std::max(speed, 0.0f) * world().clock().deltaTime;

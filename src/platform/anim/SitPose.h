@@ -8,6 +8,7 @@
 // pose the object had when it woke.
 #include <string>
 
+#include "platform/anim/NearestOnAncestors.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -15,6 +16,7 @@ namespace lc {
 
 template <class T>
 class Fields;
+class PoseSource;
 
 class SitPose : public Component {
 public:
@@ -38,6 +40,7 @@ private:
     Vec3 restPosition_{0.0f};
     Quat restRotation_ = kIdentity;
     float amount_ = 0.0f;
+    NearestOnAncestors<PoseSource> source_;
 };
 
 }  // namespace lc

@@ -156,6 +156,7 @@ void Scene::RoomForEveryObject() {
 }
 
 void Scene::ClearForReuse(GameObject& gone) {
+    ++shapeVersion_;
     // The components go first and in order, as they would with the object.
     for (auto& c : gone.components_)
         if (c) spareComponents_.Keep(std::move(c));
@@ -300,6 +301,7 @@ void Scene::BecameInactive(GameObject& o) {
 }
 
 void Scene::OnAttached(Component& c) {
+    ++shapeVersion_;
     if (suspended_ || tearingDown_) return;
     if (c.owner_->activeInHierarchy_) {
         Wake(c);
@@ -349,6 +351,7 @@ std::vector<GameObject*>& Scene::SiblingsOf(GameObject* parent) {
 
 void Scene::Reparent(GameObject& o, GameObject* newParent) {
     LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
+    ++shapeVersion_;
     auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
     from.erase(std::find(from.begin(), from.end(), &o));
     o.parent_ = newParent;

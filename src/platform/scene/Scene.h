@@ -67,6 +67,10 @@ public:
     GameObject* Get(ObjectHandle h) const;
     bool IsAlive(ObjectHandle h) const;
     std::size_t objectCount() const { return liveObjects_; }
+    // Grows whenever a component is attached or an object is reparented or
+    // destroyed: what an object finds on itself and its ancestors stays the
+    // same while this stays the same, so a lookup up the tree can be kept.
+    std::uint64_t shapeVersion() const { return shapeVersion_; }
     // Destroyed objects and components whose storage waits for the next
     // ones; never part of the scene. For tests.
     std::size_t spareObjectCount() const { return spareObjects_.size(); }
@@ -165,6 +169,7 @@ private:
     bool copying_ = false;
     bool flushing_ = false;
     std::size_t liveObjects_ = 0;
+    std::uint64_t shapeVersion_ = 1;
     int suspended_ = 0;
     mutable int walking_ = 0;
     bool tearingDown_ = false;
