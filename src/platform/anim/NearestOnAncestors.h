@@ -23,6 +23,9 @@ public:
         }
         return found_;
     }
+    // The scene's version at the last look: a new one means the answer may
+    // be another component, even at the same address.
+    std::uint64_t version() const { return version_; }
 
 private:
     const T* found_ = nullptr;

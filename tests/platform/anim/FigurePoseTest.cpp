@@ -40,6 +40,12 @@ TEST(FigurePose, APartFollowsTheControllerItIsUnderNow) {
     SitPose& legs = AddSeat(w, seated.gameObject());
     w.RunFor(0.1);
     EXPECT_EQ(legs.amount(), 1.0f);
+    seated.SetFloat("Sit", 0.0f);
+    w.RunFor(0.1);
+    EXPECT_EQ(legs.amount(), 0.0f) << "a part at rest still follows its controller's values";
+    seated.SetFloat("Sit", 1.0f);
+    w.RunFor(0.1);
+    EXPECT_EQ(legs.amount(), 1.0f);
 
     legs.gameObject().SetParent(&standing.gameObject());
     w.RunFor(0.1);
