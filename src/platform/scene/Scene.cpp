@@ -36,6 +36,7 @@ Scene::~Scene() {
     for (auto& s : slots_)
         if (s.object) s.object->components_.clear();
     slots_.clear();
+    MarkAllGone();
 }
 
 GameObject& Scene::NewObject(std::string name, GameObject* parent) {
@@ -128,6 +129,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
     slot.object = std::move(owned);
     GameObject& o = *slot.object;
     o.handle_ = {index, slot.generation};
+    MarkLive(o.handle_);
     ++liveObjects_;
     if (parent) {
         o.parent_ = parent;
@@ -149,6 +151,7 @@ void Scene::RoomForEveryObject() {
     const std::size_t n = slots_.capacity();
     if (freeSlots_.capacity() >= n) return;
     freeSlots_.reserve(n);
+    ReserveLive(n);
     destroyQueue_.reserve(n);
     gone_.reserve(n);
     goneInTreeOrder_.reserve(n);
@@ -380,11 +383,6 @@ GameObject* Scene::Get(ObjectHandle h) const {
     return IsAlive(h) ? slots_[h.index].object.get() : nullptr;
 }
 
-bool Scene::IsAlive(ObjectHandle h) const {
-    return h.generation != 0 && h.index < slots_.size() && slots_[h.index].generation == h.generation &&
-           slots_[h.index].object != nullptr;
-}
-
 void Scene::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
     MarkPending(object);
@@ -474,6 +472,7 @@ void Scene::FlushDestroyed() {
     for (GameObject* o : gone_) {
         const std::uint32_t index = o->handle_.index;
         Slot& slot = slots_[index];
+        MarkGone(index);
         ++slot.generation;
         if (slot.generation == 0) slot.generation = 1;
         ClearForReuse(*slot.object.release());

@@ -9,6 +9,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LiveHandles.h"
 #include "platform/scene/SceneObserver.h"
 #include "platform/scene/SpareComponents.h"
 
@@ -32,7 +33,7 @@ private:
     std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
 };
 
-class Scene {
+class Scene : public LiveHandles {
 public:
     // `observer` hears of objects that leave the running scene.
     Scene(World& world, SceneObserver& observer);
@@ -65,7 +66,7 @@ public:
     // A template, or an object inside one, by its path from the template root.
     GameObject* FindTemplate(std::string_view path) const;
     GameObject* Get(ObjectHandle h) const;
-    bool IsAlive(ObjectHandle h) const;
+    bool IsAlive(ObjectHandle h) const { return IsLive(h); }
     std::size_t objectCount() const { return liveObjects_; }
     // Grows whenever a component is attached or an object is reparented or
     // destroyed: what an object finds on itself and its ancestors stays the

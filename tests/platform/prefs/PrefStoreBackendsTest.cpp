@@ -114,6 +114,10 @@ TEST_P(PrefStoreBackends, KeysReadAgainAndAgainReadTheirOwnValues) {
     EXPECT_EQ(store->GetInt(key), 20);
     key.back() = '1';
     EXPECT_EQ(store->GetInt(key), 10);
+    EXPECT_EQ(store->GetInt(keys::Score), 0);
+    EXPECT_EQ(store->GetInt(keys::Score), 0) << "read twice while missing";
+    store->SetInt(keys::Score, 5);
+    EXPECT_EQ(store->GetInt(keys::Score), 5) << "written after it was read missing";
     for (int i = 0; i < 200; ++i) store->SetInt("Key" + std::to_string(i), i);
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 200; ++i) ASSERT_EQ(store->GetInt("Key" + std::to_string(i)), i) << "round " << round;
