@@ -38,7 +38,7 @@ constexpr const char* kBlend = "Blend";
 }  // namespace
 
 void CustomerNavmesh::Update() {
-    if (Prefs::GetInt(keys::Score) > kFastPlayScore && !isOnce) {
+    if (!isOnce && Prefs::GetInt(keys::Score) > kFastPlayScore) {
         isOnce = true;
         Prefs::SetInt(keys::ReachCoinFast, 1);
     }

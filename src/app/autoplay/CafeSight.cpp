@@ -58,6 +58,8 @@ void SeeButtons(World& world, CafeSight& s) {
 // One object as it shows, by its tag alone: the managers are read once,
 // below. Only an object of interest has its place worked out.
 void SeeObject(const GameObject& o, CafeSight& s) {
+    // Most of the cafe is untagged scenery: one comparison sends it on.
+    if (o.CompareTag("Untagged")) return;
     if (o.CompareTag("Player")) {
         s.seen = true;
         s.player = o.transform.position();

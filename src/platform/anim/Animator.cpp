@@ -1,5 +1,8 @@
 #include "platform/anim/Animator.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/log/Assert.h"
 #include "platform/loop/World.h"
 #include "platform/sceneio/Registry.h"
@@ -24,9 +27,14 @@ std::size_t Animator::IndexOf(std::string_view name) const {
 void Animator::SetFloat(std::string_view name, float value) {
     const std::size_t i = IndexOf(name);
     if (i < parameterCount_) {
-        At(i).value = value;
+        float& held = At(i).value;
+        // The same value again (a blend set every frame) is no change; a bit
+        // for bit comparison keeps -0 and NaN apart from their look-alikes.
+        if (std::bit_cast<std::uint32_t>(held) != std::bit_cast<std::uint32_t>(value)) ++valueChanges_;
+        held = value;
         return;
     }
+    ++valueChanges_;
     if (parameterCount_ < kInlineParameters)
         firstParameters_[parameterCount_] = {std::string(name), value};
     else

@@ -9,6 +9,7 @@
 // time stands still, though states and parameters may still be set.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     // The parameters in the order they were first set.
     std::size_t parameterCount() const { return parameterCount_; }
     const Parameter& parameter(std::size_t i) const;
+    // Grows whenever a parameter is added or takes another value, so a
+    // figure's part that read the values may keep what it read.
+    std::uint64_t valueChanges() const { return valueChanges_; }
 
     void Play(std::string_view state);
     const std::string& currentState() const { return state_; }
@@ -63,6 +67,7 @@ private:
     std::array<Parameter, kInlineParameters> firstParameters_;
     std::vector<Parameter> moreParameters_;
     std::size_t parameterCount_ = 0;
+    std::uint64_t valueChanges_ = 0;
     std::string state_;
     float stateTime_ = 0;
     bool played_ = false;  // a state was played before the controller woke

@@ -21,11 +21,18 @@ float HopPose::LiftAt(float seconds) const {
     return height * std::fabs(std::sin(3.14159265f * static_cast<float>(hops) * seconds / duration));
 }
 
+namespace {
+const Animator* NearestAnimator(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Animator* animator = o->GetComponent<Animator>()) return animator;
+    return nullptr;
+}
+}  // namespace
+
 void HopPose::Awake() { restPosition_ = transform().localPosition(); }
 
 void HopPose::LateUpdate() {
-    const Animator* animator = nullptr;
-    for (const GameObject* o = &gameObject(); o && !animator; o = o->parent()) animator = o->GetComponent<Animator>();
+    const Animator* animator = animator_.Find(gameObject(), NearestAnimator);
     const bool hopping = animator && !state.empty() && animator->currentState() == state &&
                          animator->stateTime() < duration;
     if (!hopping && !lifted_) return;

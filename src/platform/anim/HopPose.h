@@ -5,6 +5,7 @@
 // the place the part had when it woke.
 #include <string>
 
+#include "platform/anim/NearestOnAncestors.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -12,6 +13,7 @@ namespace lc {
 
 template <class T>
 class Fields;
+class Animator;
 
 class HopPose : public Component {
 public:
@@ -31,6 +33,7 @@ public:
 private:
     Vec3 restPosition_{0.0f};
     bool lifted_ = false;
+    NearestOnAncestors<Animator> animator_;
 };
 
 }  // namespace lc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/Animator.h"
 #include "platform/loop/World.h"
 #include "platform/render/PoseSource.h"
 #include "platform/render/WalkSwing.h"
@@ -24,10 +25,23 @@ void SitPose::Awake() {
     restRotation_ = transform().localRotation();
 }
 
+bool SitPose::Settled() const {
+    return settled_ && seenAnimator_ && source_.version() == seenVersion_ &&
+           seenAnimator_->valueChanges() == seenChanges_ && parameter == seenParameter_;
+}
+
 void SitPose::LateUpdate() {
-    const PoseSource* source = PoseSourceOf(gameObject());
+    const PoseSource* source = source_.Find(gameObject(), PoseSourceOf);
+    if (Settled()) return;
+    if (source_.version() != seenVersion_) {
+        seenVersion_ = source_.version();
+        seenAnimator_ = dynamic_cast<const Animator*>(source);
+    }
+    if (seenAnimator_) seenChanges_ = seenAnimator_->valueChanges();
+    if (parameter != seenParameter_) seenParameter_ = parameter;
     const float wanted = source && !parameter.empty() ? std::clamp(source->GetFloat(parameter), 0.0f, 1.0f) : 0.0f;
-    if (wanted == amount_) return;
+    settled_ = wanted == amount_;
+    if (settled_) return;
     const float step = std::max(speed, 0.0f) * world().clock().deltaTime;
     amount_ = speed <= 0.0f ? wanted : wanted > amount_ ? std::min(wanted, amount_ + step) : std::max(wanted, amount_ - step);
     Apply();

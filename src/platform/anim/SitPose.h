@@ -6,8 +6,10 @@
 // of the whole way a second), so a customer sits down and stands up rather
 // than snapping. It moves the object's own local transform, from the rest
 // pose the object had when it woke.
+#include <cstdint>
 #include <string>
 
+#include "platform/anim/NearestOnAncestors.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -15,6 +17,8 @@ namespace lc {
 
 template <class T>
 class Fields;
+class PoseSource;
+class Animator;
 
 class SitPose : public Component {
 public:
@@ -33,11 +37,20 @@ public:
     void LateUpdate() override;
 
 private:
+    bool Settled() const;
     void Apply();
 
     Vec3 restPosition_{0.0f};
     Quat restRotation_ = kIdentity;
     float amount_ = 0.0f;
+    NearestOnAncestors<PoseSource> source_;
+    // What the last look saw: a part at rest in the pose its controller
+    // asked for stays there until a value of that controller changes.
+    const Animator* seenAnimator_ = nullptr;
+    std::uint64_t seenVersion_ = 0;
+    std::uint64_t seenChanges_ = 0;
+    std::string seenParameter_;
+    bool settled_ = false;
 };
 
 }  // namespace lc

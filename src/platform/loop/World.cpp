@@ -35,7 +35,8 @@ void World::CallEach(const std::vector<Component*>& list, void (Component::*hook
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c->started() && c->isActiveAndEnabled()) (c->*hook)();
+        // isActiveAndEnabled() spelled out inline: a listed component always has its object.
+        if (c->started() && c->enabled() && c->gameObject().activeInHierarchy()) (c->*hook)();
     }
 }
 

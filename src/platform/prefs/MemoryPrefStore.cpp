@@ -3,8 +3,8 @@
 namespace lc {
 
 int MemoryPrefStore::GetInt(std::string_view key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
+    const Values::value_type* entry = recent_.Find(values_, key);
+    return entry ? entry->second : 0;
 }
 
 void MemoryPrefStore::SetInt(std::string_view key, int value) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/RecentEntries.h"
 
 namespace lc {
 
@@ -14,7 +15,9 @@ public:
     std::vector<std::pair<std::string, int>> All() const override;
 
 private:
-    std::map<std::string, int, std::less<>> values_;
+    using Values = std::map<std::string, int, std::less<>>;
+    Values values_;
+    RecentEntries<Values> recent_;
 };
 
 }  // namespace lc

@@ -257,8 +257,8 @@ void SqlitePrefStore::LoadValues() {
 }
 
 int SqlitePrefStore::GetInt(std::string_view key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second.value;
+    const Values::value_type* entry = recent_.Find(values_, key);
+    return entry ? entry->second.value : 0;
 }
 
 void SqlitePrefStore::SetInt(std::string_view key, int value) {

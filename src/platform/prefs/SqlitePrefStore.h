@@ -25,6 +25,7 @@
 
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/PrefStoreError.h"
+#include "platform/prefs/RecentEntries.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -82,6 +83,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
     Values values_;
+    RecentEntries<Values> recent_;
     // The entries with unsaved values, each once; map entries stay put, and
     // the list keeps its room, so a steady frame allocates nothing here.
     std::vector<Values::iterator> unsaved_;

@@ -8,11 +8,10 @@
 namespace lc {
 
 namespace detail {
-bool IsAlive(const Scene* scene, ObjectHandle h) { return scene && scene->IsAlive(h); }
 GameObject* OwnerOf(GameObject* o) { return o; }
 GameObject* OwnerOf(Transform* t) { return &t->gameObject(); }
 GameObject* OwnerOf(Component* c) { return &c->gameObject(); }
-const Scene* SceneOf(const GameObject* o) { return &o->scene(); }
+const LiveHandles* SceneOf(const GameObject* o) { return &o->scene(); }
 ObjectHandle HandleOf(const GameObject* o) { return o->handle(); }
 }  // namespace detail
 

@@ -6,26 +6,19 @@
 #include <type_traits>
 
 #include "platform/log/Assert.h"
+#include "platform/scene/LiveHandles.h"
 
 namespace lc {
 
 class GameObject;
 class Transform;
 class Component;
-class Scene;
-
-struct ObjectHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 = no object
-    bool operator==(const ObjectHandle&) const = default;
-};
 
 namespace detail {
-bool IsAlive(const Scene* scene, ObjectHandle h);
 GameObject* OwnerOf(GameObject* o);
 GameObject* OwnerOf(Transform* t);
 GameObject* OwnerOf(Component* c);
-const Scene* SceneOf(const GameObject* o);
+const LiveHandles* SceneOf(const GameObject* o);
 ObjectHandle HandleOf(const GameObject* o);
 }  // namespace detail
 
@@ -48,7 +41,7 @@ public:
         handle_ = detail::HandleOf(owner);
     }
 
-    T* get() const { return detail::IsAlive(scene_, handle_) ? ptr_ : nullptr; }
+    T* get() const { return scene_ && scene_->IsLive(handle_) ? ptr_ : nullptr; }
     // Reaching through an empty Ref is a programmer's error: check it first.
     T* operator->() const {
         T* target = get();
@@ -65,7 +58,7 @@ public:
     T* raw() const { return ptr_; }
 
 private:
-    const Scene* scene_ = nullptr;
+    const LiveHandles* scene_ = nullptr;
     ObjectHandle handle_{};
     T* ptr_ = nullptr;
 };

@@ -36,6 +36,7 @@ Scene::~Scene() {
     for (auto& s : slots_)
         if (s.object) s.object->components_.clear();
     slots_.clear();
+    MarkAllGone();
 }
 
 GameObject& Scene::NewObject(std::string name, GameObject* parent) {
@@ -128,6 +129,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
     slot.object = std::move(owned);
     GameObject& o = *slot.object;
     o.handle_ = {index, slot.generation};
+    MarkLive(o.handle_);
     ++liveObjects_;
     if (parent) {
         o.parent_ = parent;
@@ -149,6 +151,7 @@ void Scene::RoomForEveryObject() {
     const std::size_t n = slots_.capacity();
     if (freeSlots_.capacity() >= n) return;
     freeSlots_.reserve(n);
+    ReserveLive(n);
     destroyQueue_.reserve(n);
     gone_.reserve(n);
     goneInTreeOrder_.reserve(n);
@@ -156,6 +159,7 @@ void Scene::RoomForEveryObject() {
 }
 
 void Scene::ClearForReuse(GameObject& gone) {
+    ++shapeVersion_;
     // The components go first and in order, as they would with the object.
     for (auto& c : gone.components_)
         if (c) spareComponents_.Keep(std::move(c));
@@ -300,6 +304,7 @@ void Scene::BecameInactive(GameObject& o) {
 }
 
 void Scene::OnAttached(Component& c) {
+    ++shapeVersion_;
     if (suspended_ || tearingDown_) return;
     if (c.owner_->activeInHierarchy_) {
         Wake(c);
@@ -349,6 +354,7 @@ std::vector<GameObject*>& Scene::SiblingsOf(GameObject* parent) {
 
 void Scene::Reparent(GameObject& o, GameObject* newParent) {
     LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
+    ++shapeVersion_;
     auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
     from.erase(std::find(from.begin(), from.end(), &o));
     o.parent_ = newParent;
@@ -375,11 +381,6 @@ GameObject* Scene::FindTemplate(std::string_view path) const {
 
 GameObject* Scene::Get(ObjectHandle h) const {
     return IsAlive(h) ? slots_[h.index].object.get() : nullptr;
-}
-
-bool Scene::IsAlive(ObjectHandle h) const {
-    return h.generation != 0 && h.index < slots_.size() && slots_[h.index].generation == h.generation &&
-           slots_[h.index].object != nullptr;
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -471,6 +472,7 @@ void Scene::FlushDestroyed() {
     for (GameObject* o : gone_) {
         const std::uint32_t index = o->handle_.index;
         Slot& slot = slots_[index];
+        MarkGone(index);
         ++slot.generation;
         if (slot.generation == 0) slot.generation = 1;
         ClearForReuse(*slot.object.release());

@@ -9,6 +9,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LiveHandles.h"
 #include "platform/scene/SceneObserver.h"
 #include "platform/scene/SpareComponents.h"
 
@@ -32,7 +33,7 @@ private:
     std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
 };
 
-class Scene {
+class Scene : public LiveHandles {
 public:
     // `observer` hears of objects that leave the running scene.
     Scene(World& world, SceneObserver& observer);
@@ -65,8 +66,12 @@ public:
     // A template, or an object inside one, by its path from the template root.
     GameObject* FindTemplate(std::string_view path) const;
     GameObject* Get(ObjectHandle h) const;
-    bool IsAlive(ObjectHandle h) const;
+    bool IsAlive(ObjectHandle h) const { return IsLive(h); }
     std::size_t objectCount() const { return liveObjects_; }
+    // Grows whenever a component is attached or an object is reparented or
+    // destroyed: what an object finds on itself and its ancestors stays the
+    // same while this stays the same, so a lookup up the tree can be kept.
+    std::uint64_t shapeVersion() const { return shapeVersion_; }
     // Destroyed objects and components whose storage waits for the next
     // ones; never part of the scene. For tests.
     std::size_t spareObjectCount() const { return spareObjects_.size(); }
@@ -165,6 +170,7 @@ private:
     bool copying_ = false;
     bool flushing_ = false;
     std::size_t liveObjects_ = 0;
+    std::uint64_t shapeVersion_ = 1;
     int suspended_ = 0;
     mutable int walking_ = 0;
     bool tearingDown_ = false;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "PrefTestFiles.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -100,6 +101,28 @@ TEST_P(PrefStoreBackends, AgreesWithAPlainMapOverAThousandSteps) {
     EXPECT_EQ(store->All(), Entries(expected.begin(), expected.end()));
 }
 
+// The keys read most are kept aside for the next read: a key read from a
+// buffer that held another key, a key written after a read found nothing, and
+// keys that share a place among those kept all read their own values.
+TEST_P(PrefStoreBackends, KeysReadAgainAndAgainReadTheirOwnValues) {
+    std::string key = "ComputerPrice1";
+    store->SetInt(key, 10);
+    EXPECT_EQ(store->GetInt(key), 10);
+    key.back() = '2';
+    EXPECT_EQ(store->GetInt(key), 0) << "the same storage, another key";
+    store->SetInt(key, 20);
+    EXPECT_EQ(store->GetInt(key), 20);
+    key.back() = '1';
+    EXPECT_EQ(store->GetInt(key), 10);
+    EXPECT_EQ(store->GetInt(keys::Score), 0);
+    EXPECT_EQ(store->GetInt(keys::Score), 0) << "read twice while missing";
+    store->SetInt(keys::Score, 5);
+    EXPECT_EQ(store->GetInt(keys::Score), 5) << "written after it was read missing";
+    for (int i = 0; i < 200; ++i) store->SetInt("Key" + std::to_string(i), i);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(store->GetInt("Key" + std::to_string(i)), i) << "round " << round;
+}
+
 INSTANTIATE_TEST_SUITE_P(, PrefStoreBackends, ::testing::ValuesIn(kBackends),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -107,3 +130,17 @@ TEST(PrefStore, TheDefaultBackendIsInMemory) {
     EXPECT_NE(dynamic_cast<MemoryPrefStore*>(PrefStore::CreateDefault().get()), nullptr);
 }
 
+
+TEST(MemoryPrefStore, ACopyReadsItsOwnValues) {
+    MemoryPrefStore a;
+    a.SetInt(keys::Score, 1);
+    EXPECT_EQ(a.GetInt(keys::Score), 1);
+    MemoryPrefStore b = a;
+    b.SetInt(keys::Score, 2);
+    EXPECT_EQ(a.GetInt(keys::Score), 1);
+    EXPECT_EQ(b.GetInt(keys::Score), 2);
+    a = b;
+    b.SetInt(keys::Score, 3);
+    EXPECT_EQ(a.GetInt(keys::Score), 2);
+    EXPECT_EQ(b.GetInt(keys::Score), 3);
+}
