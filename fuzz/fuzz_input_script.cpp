@@ -7,23 +7,19 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "FuzzCheck.h"
+#include "FuzzTextFile.h"
 #include "app/InputScript.h"
 #include "platform/input/InputService.h"
 
 using lc::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    lc::InputScript script;
-    try {
-        script = lc::InputScript::Parse(text, "fuzz.txt");
-    } catch (const lc::InputScriptError& e) {
-        lc::fuzz::CheckRefusal(e.what(), "fuzz.txt");
-        return 0;
-    }
+    std::optional<lc::InputScript> read = lc::fuzz::ReadTextFile(data, size, &lc::InputScript::Parse);
+    if (!read) return 0;
+    lc::InputScript& script = *read;
     double last = 0;
     for (const lc::ScriptEvent& e : script.events()) {
         Check(std::isfinite(e.time) && e.time >= last, "times are finite and never decrease");

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "FuzzCheck.h"
+#include "FuzzTextFile.h"
 #include "app/replay/ReplayFile.h"
 #include "platform/loop/World.h"
 
@@ -23,14 +24,9 @@ constexpr int kSteppedFrames = 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    lc::ReplayFile replay;
-    try {
-        replay = lc::ReplayFile::Parse(text, "fuzz.txt");
-    } catch (const lc::InputScriptError& e) {
-        lc::fuzz::CheckRefusal(e.what(), "fuzz.txt");
-        return 0;
-    }
+    std::optional<lc::ReplayFile> read = lc::fuzz::ReadTextFile(data, size, &lc::ReplayFile::Parse);
+    if (!read) return 0;
+    lc::ReplayFile& replay = *read;
     for (const lc::FrameRun& run : replay.frames()) {
         Check(run.count >= 1, "a run holds a frame");
         Check(std::isfinite(run.seconds) && run.seconds > 0.0f && run.seconds <= 1.0f,

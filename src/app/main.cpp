@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <signal.h>
 
 #include <chrono>
 #include <csignal>
@@ -27,13 +28,21 @@ void OnSignal(int) { gStop = 1; }
 // run says so at exit, instead of dying at once.
 //
 // This runs before every other static constructor of the program (the
-// component registry, the allocators), so no moment of start-up is left
-// where a stop would kill the game without its dump.
+// component registry, the allocators). Before it, while the shared libraries
+// were mapped, the launcher (src/launch) held these signals back; they are
+// let through only now that their handler is in place, so a stop that came
+// meanwhile is taken here at once.
 __attribute__((constructor(101))) void CatchStopSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);
     std::signal(SIGXFSZ, SIG_IGN);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 namespace exit_code = lc::exit_code;

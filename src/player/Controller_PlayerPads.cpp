@@ -40,7 +40,7 @@ const ComputerPrice* PriceOf(const GameObject* pad) { return pad ? pad->GetCompo
 int FullPrice(const GameObject* pad) { return PriceOf(pad) ? PriceOf(pad)->computerPrice : 0; }
 
 // A pad's child 0 is the label with what is left to pay.
-void ShowPrice(const GameObject* pad, int price) { scene::SetText(scene::ChildAt(pad, 0, "price label"), price); }
+void ShowPrice(const GameObject* pad, int price) { ComputerPrice::ShowOwedOn(pad, price); }
 
 // A pad coming on offer shows what is still owed on it (its full price when
 // nothing was paid yet) and bounces up to its size.

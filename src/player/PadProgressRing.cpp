@@ -1,13 +1,11 @@
 #include "player/PadProgressRing.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "state/ComputerPrice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sceneio/Registry.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/TextLabel.h"
 
 namespace lc {
 
@@ -23,15 +21,8 @@ void PadProgressRing::LateUpdate() {
     Image* fill = gameObject().GetComponent<Image>();
     const GameObject* pad = gameObject().parent();
     if (!fill || !pad) return;
-    const ComputerPrice* price = pad->GetComponent<ComputerPrice>();
-    const GameObject* shown = pad->GetChild(0);
-    const TextLabel* label = shown ? shown->GetComponent<TextLabel>() : nullptr;
-    if (!price || !label) return;
-    int remaining = price->computerPrice;
-    const std::string& text = label->text;
-    const auto read = std::from_chars(text.data(), text.data() + text.size(), remaining);
-    if (read.ec != std::errc()) remaining = price->computerPrice;
-    fill->fillAmount = PaidShare(price->computerPrice, remaining);
+    if (const ComputerPrice* price = pad->GetComponent<ComputerPrice>())
+        fill->fillAmount = PaidShare(price->computerPrice, price->owed());
 }
 
 }  // namespace lc

@@ -1,7 +1,7 @@
 #pragma once
 // The ring round a purchase pad fills as the pad is paid: empty at the full
-// price, closed when the last of it drains in. It reads the pad it lies on:
-// the pad's full price and the remaining price its label (child 0) shows.
+// price, closed when the last of it drains in. It reads the price of the
+// pad it lies on: the full price and what is still owed.
 #include "platform/scene/Component.h"
 
 namespace lc {

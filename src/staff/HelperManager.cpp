@@ -9,7 +9,12 @@ namespace lc {
 
 InstanceSlot<HelperManager> HelperManager::instance;
 
-void HelperManager::Describe(Fields<HelperManager>& f) { f.field("helper", &HelperManager::helper); }
+void HelperManager::Describe(Fields<HelperManager>& f) {
+    f.field("helper", &HelperManager::helper);
+    f.operation("BuyCashier", &HelperManager::BuyCashier);
+    f.operation("BuyHelper", &HelperManager::BuyHelper);
+    f.operation("BuyAssistanceSpeed", &HelperManager::BuyAssistanceSpeed);
+}
 LC_REGISTER_COMPONENT(HelperManager)
 
 HelperManager::~HelperManager() {

@@ -1,7 +1,8 @@
 #pragma once
-// The cafe's helpers, in the order they are bought. They stand in the scene
-// from the start, hidden until bought, and all walk at the one speed the
-// speed upgrades set.
+// The cafe's staff: the helpers, in the order they are bought, and the
+// upgrade panel's staff purchases. The helpers stand in the scene from the
+// start, hidden until bought, and all walk at the one speed the speed
+// upgrades set.
 #include <vector>
 
 #include "platform/loop/InstanceSlot.h"
@@ -36,6 +37,13 @@ public:
     void HelperAssign();
     // The seat looked at first in the next matching.
     int seatCursor() const { return x; }
+
+    // The upgrade panel's buy buttons. A purchase the score cannot pay does
+    // nothing; the price is the one the button passes (the speed card asks
+    // 800 and 1000 for its second and third levels whatever it passes).
+    void BuyCashier(int price);
+    void BuyHelper(int price);
+    void BuyAssistanceSpeed(int price);
 
     int HelperPlaces() const override { return static_cast<int>(helper.size()); }
     void ShowHelper(int index) override;

@@ -11,14 +11,15 @@
 #include "state/SaveKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
+#include "state/HelperSpeedLadder.h"
 #include "state/Money.h"
 #include "state/SceneHelpers.h"
+#include "state/ScoreCoin.h"
 #include "state/StaffRoster.h"
+#include "state/UpgradePanel.h"
 
 namespace lc {
 
@@ -71,9 +72,6 @@ void GameManager::Describe(Fields<GameManager>& f) {
     f.field("buySprite", &GameManager::buySprite);
     f.field("UnBuySprite", &GameManager::UnBuySprite);
     f.field("speedIncreasePrice", &GameManager::speedIncreasePrice);
-    f.operation("BuyCashier", &GameManager::BuyCashier);
-    f.operation("BuyHelper", &GameManager::BuyHelper);
-    f.operation("BuyAssistanceSpeed", &GameManager::BuyAssistanceSpeed);
     f.operation("MiniStaffButtonClick", &GameManager::MiniStaffButtonClick);
     f.operation("MiniUpgradeButtonClick", &GameManager::MiniUpgradeButtonClick);
     f.operation("CloseUpgradePanel", &GameManager::CloseUpgradePanel);
@@ -83,33 +81,12 @@ LC_REGISTER_COMPONENT(GameManager)
 
 namespace {
 
-constexpr Color kBuyableFrame{224 / 255.0f, 208 / 255.0f, 1.0f, 1.0f};
-constexpr Color kCardGrey{196 / 255.0f, 199 / 255.0f, 201 / 255.0f, 1.0f};
-constexpr Color kBright{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kDimmed{0.5f, 0.5f, 0.5f, 1.0f};
-
 // The sizes things end at when they bounce in during play; the restore puts
 // them there at once.
 constexpr float kComputerScale = 0.9f;
 constexpr float kComputerPopInSeconds = 0.4f;
 constexpr float kComputerPadScale = 0.3f;
 constexpr float kLandPadScale = 0.4f;
-
-// What the helper-speed card says while one more speed purchase is on sale.
-struct SpeedLevel {
-    float walkingSpeed;
-    const char* levelText;
-    const char* nextPrice;
-};
-// Level 1 is never bought, only restored; it reads like level 0 after a
-// helper was bought.
-constexpr SpeedLevel kSpeedLevels[] = {
-    {1.0f, "0", "500"},   // level 1
-    {1.5f, "1X", "800"},  // level 2
-    {2.0f, "2X", "1000"}, // level 3
-};
-constexpr int kTopSpeedLevel = 4;
-constexpr float kTopWalkingSpeed = 2.5f;
 
 }  // namespace
 
@@ -130,82 +107,29 @@ void GameManager::Start() {
     RestoreComputers();
     RestoreLand();
     RestoreSpeedCard();
-    SelectStaffTab();
+    UpgradePanel(*this).SelectStaffTab();
 }
 
-// ---- Card looks ----
-
-void GameManager::SetCardLook(const Ref<GameObject>& cardRef, Look look) {
-    GameObject* card = cardRef.get();
-    if (!card) return;
-    const bool buyable = look == Look::Buyable;
-    const bool soldOut = look == Look::SoldOut;
-
-    GameObject* frame = card->parent();
-    if (!frame) Log::Error(card->Path() + ": the upgrade card has no parent (its frame)");
-    if (auto* image = scene::Part<Image>(frame, "Image (frame)")) image->color = buyable ? kBuyableFrame : kCardGrey;
-    GameObject* icon = scene::ChildAt(scene::ChildAt(card, 0, "icon holder"), 0, "icon");
-    if (auto* image = scene::Part<Image>(icon, "Image (icon)")) image->color = buyable ? kBright : kDimmed;
-
-    GameObject* button = scene::ChildAt(card, 2, "buy button");
-    if (auto* image = scene::Part<Image>(button, "Image (buy button)")) image->sprite = buyable ? buySprite : UnBuySprite;
-    for (std::size_t k = 0; k < 3; ++k) scene::SetShown(scene::ChildAt(button, k, "price display"), !soldOut);
-    scene::SetShown(scene::ChildAt(button, 3, "sold-out marker"), soldOut);
-    if (auto* tap = scene::Part<Button>(button, "Button (buy button)")) tap->interactable = buyable;
+// Works on the cafe's one manager whatever object it is called on, so that
+// any component's copy of the call launches the same coin.
+void GameManager::CoinDestinationPlay() {
+    if (GameManager* game = instance) LaunchScoreCoin(*game);
 }
 
-TextLabel* GameManager::HelperCountLabel() {
-    GameObject* counter = scene::ChildAt(helperUpgrade.get(), 3, "helper count");
-    return scene::Part<TextLabel>(scene::ChildAt(counter, 0, "count label"), "TextLabel (count label)");
-}
+// ---- The upgrade panel's buttons ----
 
-void GameManager::SetHelperCardCount(int count) {
-    if (TextLabel* label = HelperCountLabel()) label->SetText(count);
-}
+void GameManager::MiniStaffButtonClick() { UpgradePanel(*this).SelectStaffTab(); }
 
-void GameManager::SetHelperCardFull() {
-    SetCardLook(helperUpgrade, Look::SoldOut);
-    GameObject* counter = scene::ChildAt(helperUpgrade.get(), 3, "helper count");
-    scene::SetShown(scene::ChildAt(counter, 0, "count label"), false);
-    scene::SetShown(scene::ChildAt(counter, 1, "full marker"), true);
-}
+void GameManager::MiniUpgradeButtonClick() { UpgradePanel(*this).SelectUpgradeTab(); }
 
-void GameManager::ShowSpeedLevel(int level) {
-    const SpeedLevel& shown = kSpeedLevels[level - 1];
-    if (StaffRoster::current) StaffRoster::current->SetWalkingSpeed(shown.walkingSpeed);
-    if (TextLabel* label = speedUpgradeText.get()) label->SetText(shown.levelText);
-    if (TextLabel* label = speedIncreasePrice.get()) label->SetText(shown.nextPrice);
-    scene::SetShown(trueSpeedUpgradeImage.get(), false);
-    SetCardLook(helperSpeedUpgrade, Look::Buyable);
-}
-
-void GameManager::ShowTopSpeedLevel() {
-    if (StaffRoster::current) StaffRoster::current->SetWalkingSpeed(kTopWalkingSpeed);
-    if (TextLabel* label = speedUpgradeText.get()) label->SetEnabled(false);
-    scene::SetShown(trueSpeedUpgradeImage.get(), true);
-    SetCardLook(helperSpeedUpgrade, Look::SoldOut);
-}
-
-void GameManager::SelectStaffTab() {
-    scene::SetShown(staffMiniPanel.get(), true);
-    scene::SetShown(upgradeMiniPanel.get(), false);
-    scene::SetImageColour(staffButton.get(), kBright);
-    scene::SetImageColour(upgradeButton.get(), kDimmed);
-}
-
-void GameManager::SelectUpgradeTab() {
-    scene::SetShown(upgradeMiniPanel.get(), true);
-    scene::SetShown(staffMiniPanel.get(), false);
-    scene::SetImageColour(staffButton.get(), kDimmed);
-    scene::SetImageColour(upgradeButton.get(), kBright);
-}
+void GameManager::CloseUpgradePanel() { UpgradePanel(*this).Close(); }
 
 // ---- Creation step ----
 
 void GameManager::RestoreHelperCard() {
     const int helpers = Prefs::GetInt(keys::HelperCount);
-    if (helpers >= 0 && helpers <= 2) SetHelperCardCount(helpers);
-    if (helpers == 3) SetHelperCardFull();
+    if (helpers >= 0 && helpers <= 2) UpgradePanel(*this).ShowHelperCount(helpers);
+    if (helpers == 3) UpgradePanel(*this).ShowHelpersFull();
 }
 
 void GameManager::RestoreUpgradeArea() {
@@ -219,7 +143,7 @@ void GameManager::RestoreUpgradeArea() {
 void GameManager::RestoreCashier() {
     if (Prefs::GetInt(keys::AutoCashier) == 1) {
         scene::SetShown(cahierObject.get(), true);
-        SetCardLook(cashierUpgrade, Look::SoldOut);
+        UpgradePanel(*this).ShowCashierSoldOut();
         return;
     }
     scene::SetShown(cahierObject.get(), false);
@@ -324,19 +248,19 @@ void GameManager::RestoreLand() {
 }
 
 void GameManager::RestoreSpeedCard() {
+    UpgradePanel panel(*this);
     const int level = Prefs::GetInt(keys::HelperSpeed);
     if (Prefs::GetInt(keys::AutoHelper) == 0) {
-        if (TextLabel* label = speedUpgradeText.get()) label->SetText("0");
-        SetCardLook(helperSpeedUpgrade, Look::Locked);
+        panel.LockSpeedCard();
     } else if (level == 0) {
         // A helper is at work and no speed level bought yet: the first level
         // is on sale, as right after the helper's purchase. Left in the
         // scene's locked look, nothing could ever unlock it once all three
         // helpers are bought.
-        SetCardLook(helperSpeedUpgrade, Look::Buyable);
+        panel.SetLook(helperSpeedUpgrade, UpgradePanel::Look::Buyable);
     }
-    if (level >= 1 && level < kTopSpeedLevel) ShowSpeedLevel(level);
-    if (level == kTopSpeedLevel) ShowTopSpeedLevel();
+    if (level >= 1 && level < helper_speed::kTopLevel) panel.ShowSpeedLevel(level);
+    if (level == helper_speed::kTopLevel) panel.ShowTopSpeedLevel();
 }
 
 // A save that counts more than the scene holds (a save from a larger cafe,

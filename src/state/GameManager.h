@@ -2,7 +2,9 @@
 // The cafe as a whole: the score label, the purchase pads and land, the desk's
 // pay slots and cash pile, the upgrade panel and its cards, the sounds and the
 // effect templates. When the scene loads it rebuilds the cafe from the saved
-// progress, so a player finds everything where they left it.
+// progress, so a player finds everything where they left it. What is bought
+// lives with what it buys: the staff purchases with the staff, the pads'
+// purchases with the player's pads.
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -88,35 +90,14 @@ public:
     // sound; it carries no value of its own.
     void CoinDestinationPlay();
 
-    // The upgrade panel's buttons. A purchase the score cannot pay does
-    // nothing; the price is the one the button passes (the speed card asks
-    // 800 and 1000 for its second and third levels whatever it passes).
-    void BuyCashier(int price);
-    void BuyHelper(int price);
-    void BuyAssistanceSpeed(int price);
     // A bought computer at place `index`, under the computers' parent.
     GameObject* PlaceComputer(int index, bool popIn);
+    // The upgrade panel's page tabs and close button.
     void MiniStaffButtonClick();
     void MiniUpgradeButtonClick();
     void CloseUpgradePanel();
 
 private:
-    // How an upgrade card looks: open for sale, not for sale yet, or bought
-    // up to its last level.
-    enum class Look { Buyable, Locked, SoldOut };
-
-    // Card looks.
-    void SetCardLook(const Ref<GameObject>& card, Look look);
-    void SetHelperCardCount(int count);
-    void SetHelperCardFull();
-    TextLabel* HelperCountLabel();
-    // The helper-speed card and every helper's walking speed at level 1, 2
-    // or 3 (one more purchase to go), and at the top level 4.
-    void ShowSpeedLevel(int level);
-    void ShowTopSpeedLevel();
-    void SelectStaffTab();
-    void SelectUpgradeTab();
-
     // Creation step.
     void RestoreHelperCard();
     void RestoreUpgradeArea();
@@ -130,8 +111,6 @@ private:
     void OfferLandPadOrNextComputerPad(int index);
     void RestoreLand();
     void RestoreSpeedCard();
-
-    // Staff purchases.
 
     void ReportCountBeyondScene(std::string_view key, int count, std::size_t available, const char* what);
 };

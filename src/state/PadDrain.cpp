@@ -4,8 +4,8 @@
 
 #include "platform/haptics/Haptics.h"
 #include "platform/prefs/Prefs.h"
+#include "state/ComputerPrice.h"
 #include "state/Money.h"
-#include "state/SceneHelpers.h"
 
 namespace lc {
 
@@ -28,7 +28,7 @@ PadDrainStep DrainPad(const Component& poster, const GameObject* pad, int& remai
     step.paid = std::min(wanted, money.Score());
     remaining -= step.paid;
     Prefs::SetInt(priceKey, remaining);
-    scene::SetText(scene::ChildAt(pad, 0, "price label"), remaining);
+    ComputerPrice::ShowOwedOn(pad, remaining);
     money.SpendUpTo(poster, step.paid, MoneyReason::Change("drain step"));
     step.scoreAfter = money.Score();
     step.paidUp = remaining <= 0;

@@ -3,8 +3,9 @@
 // the computer pads, the land pads and the tutorial pad: up to 10 goes from
 // the score into the pad, never more than the score holds nor more than is
 // still owed, so nothing is lost or made on the way and the score never
-// goes below 0. The pad's label shows what is left; the owed price is saved
-// at every step, so a purchase broken off goes on from there.
+// goes below 0. The pad's price shows what is left on its label and ring;
+// the owed price is saved at every step, so a purchase broken off goes on
+// from there.
 #include <string_view>
 
 namespace lc {

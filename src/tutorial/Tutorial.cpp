@@ -93,7 +93,7 @@ void Tutorial::ShowTutorialPadPrice() {
     const auto* price = scene::Part<ComputerPrice>(tutorialplus.get(), "ComputerPrice");
     computerBuyPrice = price ? price->computerPrice : 0;
     const int saved = Prefs::GetInt(keys::TutorialComputerBuyPrice);
-    scene::SetText(scene::ChildAt(tutorialplus.get(), 0, "price label"), saved != 0 ? saved : computerBuyPrice);
+    ComputerPrice::ShowOwedOn(tutorialplus.get(), saved != 0 ? saved : computerBuyPrice);
 }
 
 // The desk serves only once the first-payment prompt has shown it.

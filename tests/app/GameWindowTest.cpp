@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/XServer.h"
 
 namespace fs = std::filesystem;
@@ -73,54 +74,35 @@ private:
 }  // namespace
 
 TEST(GameWindow, ARealClickOnAButtonRunsItsOperation) {
-    const std::string xvfb = lc::test::FindProgram("Xvfb");
-    const std::string xdotool = lc::test::FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    lc::test::PrivateXServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(xvfb, error)) << error;
+    lc::test::XSession server;
+    LC_START_X_SESSION_OR_SKIP(server);
 
-    const fs::path dir = fs::temp_directory_path() / ("lancafe-window-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const lc::test::ScratchFolder dir("lancafe-window");
     const fs::path dump = dir / "dump.json";
     GameProcess game;
     ASSERT_TRUE(game.Start(server.display(), {"--scene", lc::test::Fixture("scenes/window_button.json"), "--save",
                                               (dir / "prefs.db").string(), "--seconds", "6", "--dump-state",
                                               dump.string()}));
-    std::string window;
-    for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
-        window = lc::test::Xdotool(xdotool, server.display(), "search --name 'LAN Cafe'");
-        if (window.empty()) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-    const std::string first = window.substr(0, window.find('\n'));
+    const std::string first = server.WaitForGameWindow([&] { return game.running(); });
+    ASSERT_FALSE(first.empty()) << "the game's window never appeared";
     // Frames drawn and the button laid out, even in an unoptimised build.
     std::this_thread::sleep_for(1500ms);
-    lc::test::Xdotool(xdotool, server.display(), "mousemove --sync --window " + first + " 270 720");
-    lc::test::Xdotool(xdotool, server.display(), "mousedown 1");
-    std::this_thread::sleep_for(300ms);  // held over several frames, as a finger would
-    lc::test::Xdotool(xdotool, server.display(), "mouseup 1");
+    server.Click(first, 270, 720, 300ms);
 
     ASSERT_EQ(game.Wait(30s), 0);
     std::ifstream in(dump);
     const auto state = nlohmann::json::parse(in);
     EXPECT_EQ(state["objects"]["Seats/Computer/Screen"]["active"], true);
-    fs::remove_all(dir);
 }
 
 // The cafe itself: the player walks into the upgrade area, the panel opens,
 // and real clicks switch to the upgrade page, buy the first helper speed
 // level and close the panel, which brings the staff page back.
 TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks) {
-    const std::string xvfb = lc::test::FindProgram("Xvfb");
-    const std::string xdotool = lc::test::FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    lc::test::PrivateXServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(xvfb, error)) << error;
+    lc::test::XSession server;
+    LC_START_X_SESSION_OR_SKIP(server);
 
-    const fs::path dir = fs::temp_directory_path() / ("lancafe-panel-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const lc::test::ScratchFolder dir("lancafe-panel");
     const fs::path dump = dir / "dump.json";
     const fs::path walk = dir / "walk.txt";
     // From the player's start to the upgrade area in the north-west corner,
@@ -134,19 +116,10 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
                             "--set", "CashierTutorial=2", "--set", "FirstCustomerTutorial=1", "--set",
                             "ComputerCount=2", "--set", "AutoHelper=1", "--set", "HelperCount=1", "--set",
                             "Score=5000"}));
-    std::string window;
-    for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
-        window = lc::test::Xdotool(xdotool, server.display(), "search --name 'LAN Cafe'");
-        if (window.empty()) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-    const std::string first = window.substr(0, window.find('\n'));
+    const std::string first = server.WaitForGameWindow([&] { return game.running(); });
+    ASSERT_FALSE(first.empty()) << "the game's window never appeared";
     auto click = [&](int x, int y) {
-        lc::test::Xdotool(xdotool, server.display(),
-                          "mousemove --sync --window " + first + " " + std::to_string(x) + " " + std::to_string(y));
-        lc::test::Xdotool(xdotool, server.display(), "mousedown 1");
-        std::this_thread::sleep_for(200ms);
-        lc::test::Xdotool(xdotool, server.display(), "mouseup 1");
+        server.Click(first, x, y, 200ms);
         std::this_thread::sleep_for(400ms);
     };
     // The walk takes about 2 s and the panel opens half a second after it.
@@ -164,5 +137,4 @@ TEST(GameWindow, TheUpgradePanelOpensInTheUpgradeAreaAndItsButtonsWorkWithClicks
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/StaffPage"]["active"], true);
     EXPECT_EQ(state["objects"]["Interface/UpgradePanel/Window/UpgradePage"]["active"], false);
     EXPECT_GT(state["objects"]["Player"]["position"][0].get<double>(), -14.25) << "free to walk again";
-    fs::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/routine/Routine.h"
 #include "player/EconomyCafe.h"
+#include "staff/HelperManager.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -31,7 +32,7 @@ TEST(DeskService, OnceTheCashierIsBoughtThePlayerNoLongerServes) {
     cafe.world.RunFor(1.7);
     ASSERT_TRUE(cafe.player().AvailableForCash);
     CustomerNavmesh& waiting = cafe.CustomerOnSlot(0, 3, false);
-    cafe.gm().BuyCashier(1000);
+    cafe.At("Staff").GetComponent<HelperManager>()->BuyCashier(1000);
     EXPECT_EQ(cafe.gm().scoreCounter, 30);
     EXPECT_EQ(cafe.arrivals().CustomerQueForCash, 0);
 

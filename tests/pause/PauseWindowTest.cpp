@@ -15,22 +15,17 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
+#include "support/ScratchFolder.h"
 #include "support/XServer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 TEST(PauseWindow, AHiddenWindowPausesAndARealClickOnQuitEndsTheRun) {
-    const std::string xvfb = lc::test::FindProgram("Xvfb");
-    const std::string xdotool = lc::test::FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    lc::test::PrivateXServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(xvfb, error)) << error;
-    const auto x = [&](const std::string& args) { return lc::test::Xdotool(xdotool, server.display(), args); };
+    lc::test::XSession server;
+    LC_START_X_SESSION_OR_SKIP(server);
 
-    const fs::path dir = fs::temp_directory_path() / ("lancafe-pause-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const lc::test::ScratchFolder dir("lancafe-pause");
     const fs::path dump = dir / "dump.json";
     // Four seconds of game time would end the run by themselves; `timeout`
     // ends a game that never unpauses.
@@ -44,23 +39,15 @@ TEST(PauseWindow, AHiddenWindowPausesAndARealClickOnQuitEndsTheRun) {
         ended = true;
     });
 
-    std::string window;
-    for (int i = 0; i < 200 && window.empty() && !ended; ++i) {
-        window = x("search --name 'LAN Cafe'");
-        if (window.empty()) std::this_thread::sleep_for(50ms);
-    }
+    const std::string window = server.WaitForGameWindow([&] { return !ended; });
     if (!window.empty()) {
-        window = window.substr(0, window.find('\n'));
         std::this_thread::sleep_for(1s);
-        x("windowunmap --sync " + window);
+        server.Run("windowunmap --sync " + window);
         std::this_thread::sleep_for(5s);
-        x("windowmap --sync " + window);
+        server.Run("windowmap --sync " + window);
         std::this_thread::sleep_for(1s);
         // The middle of Quit on the 540 x 960 window, from its top.
-        x("mousemove --sync --window " + window + " 270 592");
-        x("mousedown 1");
-        std::this_thread::sleep_for(300ms);
-        x("mouseup 1");
+        server.Click(window, 270, 592, 300ms);
     }
     game.join();
     ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << run.output;
@@ -70,5 +57,4 @@ TEST(PauseWindow, AHiddenWindowPausesAndARealClickOnQuitEndsTheRun) {
     // Five seconds out of sight and more on screen, yet the clock stood.
     EXPECT_LT(state["time"].get<double>(), 3.0);
     EXPECT_EQ(state["objects"]["Interface/Pause/PausePanel"]["active"], true);
-    fs::remove_all(dir);
 }

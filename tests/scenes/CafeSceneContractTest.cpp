@@ -515,10 +515,11 @@ TEST(CafeScene, UpgradeCardsFollowTheCardLayoutAndTheirButtonsBuy) {
         ASSERT_GE(buy->childCount(), 4u);
         for (std::size_t k = 0; k < 3; ++k) EXPECT_TRUE(buy->GetChild(k)->activeSelf()) << "price piece " << k;
         EXPECT_FALSE(buy->GetChild(3)->activeSelf()) << "the sold-out marker";
-        if (OperationExists("GameManager", c.operation)) {
+        if (OperationExists("HelperManager", c.operation)) {
             ASSERT_EQ(button->onClick.size(), 1u);
             EXPECT_EQ(button->onClick[0].operation->name, c.operation);
-            EXPECT_EQ(button->onClick[0].target.get(), &gm.gameObject());
+            ASSERT_TRUE(button->onClick[0].target);
+            EXPECT_TRUE(button->onClick[0].target->GetComponent<HelperManager>()) << "bought at the staff";
             ASSERT_TRUE(std::holds_alternative<int>(button->onClick[0].argument));
             const int price = std::get<int>(button->onClick[0].argument);
             EXPECT_GT(price, 0);

@@ -19,6 +19,7 @@
 
 #include "platform/prefs/SqlitePrefStore.h"
 #include "state/SaveKeys.h"
+#include "support/ScratchFolder.h"
 
 using namespace lc;
 
@@ -36,22 +37,6 @@ struct Start {
     int computerCount;  // bought before the run
     int score;
     const char* seconds;  // of game time: a little past the last purchase
-};
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string name = (fs::temp_directory_path() / "lancafe-kill-XXXXXX").string();
-        if (mkdtemp(name.data()) != nullptr) path_ = name;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
 };
 
 // The game on the pad scene with a fresh save, its progress lines (one a
@@ -148,7 +133,7 @@ double Median(std::vector<double> waits) {
 }
 
 void WholeRun(const Start& start, Pace& pace) {
-    ScratchFolder dir;
+    test::ScratchFolder dir("lancafe-kill");
     Game game(dir.File("save.db"), start);
     auto last = Clock::now();
     for (int line = 0; game.NextPurchase(); ++line) {
@@ -186,7 +171,7 @@ TEST(ProgressKill, AKillAtAnyMomentOfADrainOrAPurchaseLosesNoMoney) {
         constexpr int kLanded = 20;
         constexpr int kMostKills = 200;
         for (; landed < kLanded && kills < kMostKills; ++kills) {
-            ScratchFolder dir;
+            test::ScratchFolder dir("lancafe-kill");
             const std::string save = dir.File("save.db");
             const int after = std::uniform_int_distribution<int>(0, purchases - 1)(random);
             const double wait = after == 0 ? firstWait : betweenWait;

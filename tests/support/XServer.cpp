@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace lc::test {
 
@@ -81,6 +82,32 @@ std::string Xdotool(const std::string& xdotool, const std::string& display, cons
     }
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+XSession::XSession() : xvfb_(FindProgram("Xvfb")), xdotool_(FindProgram("xdotool")) {}
+
+::testing::AssertionResult XSession::Start() {
+    std::string error;
+    if (!server_.Start(xvfb_, error)) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
+
+std::string XSession::Run(const std::string& args) const { return Xdotool(xdotool_, server_.display(), args); }
+
+std::string XSession::WaitForGameWindow(const std::function<bool()>& running) const {
+    std::string found;
+    for (int i = 0; i < 200 && found.empty() && running(); ++i) {
+        found = Run("search --name 'LAN Cafe'");
+        if (found.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return found.substr(0, found.find('\n'));
+}
+
+void XSession::Click(const std::string& window, int x, int y, std::chrono::milliseconds held) const {
+    Run("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+    Run("mousedown 1");
+    std::this_thread::sleep_for(held);
+    Run("mouseup 1");
 }
 
 }  // namespace lc::test

@@ -1,5 +1,5 @@
-// The upgrade panel's operations: the three staff purchases with their card
-// looks, the two pages and the close button.
+// The upgrade panel's staff purchases, bought at the staff with the cards'
+// looks they leave.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "player/EconomyCafe.h"
+#include "staff/HelperManager.h"
 
 using namespace lc;
 using namespace lc::test;
@@ -33,6 +34,8 @@ Look LookOf(EconomyCafe& cafe, const std::string& card) {
     return soldOut ? Look::SoldOut : Look::Locked;
 }
 
+HelperManager& Staff(EconomyCafe& cafe) { return *cafe.At("Staff").GetComponent<HelperManager>(); }
+
 float WalkingSpeed(EconomyCafe& cafe, int helper) {
     return cafe.At("Staff/Helper" + std::to_string(helper)).GetComponent<NavMeshAgent>()->speed;
 }
@@ -41,37 +44,37 @@ float WalkingSpeed(EconomyCafe& cafe, int helper) {
 
 // Each purchase at one below its price does nothing at all, not even its
 // sound; at its price it buys and leaves a score of 0.
-TEST(GameManagerStaff, EachPurchaseIsRefusedOneBelowItsPriceAndBuysAtIt) {
+TEST(StaffPurchases, EachPurchaseIsRefusedOneBelowItsPriceAndBuysAtIt) {
     struct Case {
         const char* name;
         SavedKeys saved;
         int price;
-        std::function<void(GameManager&)> buy;
+        std::function<void(HelperManager&)> buy;
         std::string_view boughtKey;
         int bought;
     };
     const Case cases[] = {
-        {"cashier", {}, 1000, [](GameManager& gm) { gm.BuyCashier(1000); }, AutoCashier, 1},
-        {"first helper", {}, 600, [](GameManager& gm) { gm.BuyHelper(600); }, HelperCount, 1},
+        {"cashier", {}, 1000, [](HelperManager& staff) { staff.BuyCashier(1000); }, AutoCashier, 1},
+        {"first helper", {}, 600, [](HelperManager& staff) { staff.BuyHelper(600); }, HelperCount, 1},
         {"first speed level", {{AutoHelper, 1}, {HelperCount, 1}}, 500,
-         [](GameManager& gm) { gm.BuyAssistanceSpeed(500); }, HelperSpeed, 2},
+         [](HelperManager& staff) { staff.BuyAssistanceSpeed(500); }, HelperSpeed, 2},
         {"second speed level, whatever the button passes", {{AutoHelper, 1}, {HelperCount, 1}, {HelperSpeed, 2}},
-         800, [](GameManager& gm) { gm.BuyAssistanceSpeed(500); }, HelperSpeed, 3},
+         800, [](HelperManager& staff) { staff.BuyAssistanceSpeed(500); }, HelperSpeed, 3},
         {"third speed level", {{AutoHelper, 1}, {HelperCount, 1}, {HelperSpeed, 3}}, 1000,
-         [](GameManager& gm) { gm.BuyAssistanceSpeed(500); }, HelperSpeed, 4},
+         [](HelperManager& staff) { staff.BuyAssistanceSpeed(500); }, HelperSpeed, 4},
     };
     for (const Case& c : cases) {
         EconomyCafe cafe(c.saved);
         const int before = cafe.Saved(c.boughtKey);
         Prefs::SetInt(Score, c.price - 1);
         cafe.store->writes.clear();
-        c.buy(cafe.gm());
+        c.buy(Staff(cafe));
         EXPECT_EQ(cafe.Plays("Upgrade"), 0) << c.name;
         EXPECT_TRUE(cafe.store->writes.empty()) << c.name;
         EXPECT_EQ(cafe.Saved(c.boughtKey), before) << c.name;
 
         Prefs::SetInt(Score, c.price);
-        c.buy(cafe.gm());
+        c.buy(Staff(cafe));
         EXPECT_EQ(cafe.Plays("Upgrade"), 1) << c.name;
         EXPECT_EQ(cafe.Saved(Score), 0) << c.name;
         EXPECT_EQ(cafe.Label("Interface/Score"), "0") << c.name;
@@ -81,10 +84,10 @@ TEST(GameManagerStaff, EachPurchaseIsRefusedOneBelowItsPriceAndBuysAtIt) {
 
 // The cashier: its figure appears and its card sells out; with nobody at
 // the desk that is all.
-TEST(GameManagerStaff, TheCashierAppearsAndItsCardSellsOut) {
+TEST(StaffPurchases, TheCashierAppearsAndItsCardSellsOut) {
     EconomyCafe cafe({{Score, 1500}});
     ASSERT_EQ(LookOf(cafe, kCashierCard), Look::Buyable);
-    cafe.gm().BuyCashier(1000);
+    Staff(cafe).BuyCashier(1000);
     EXPECT_TRUE(cafe.Shown("Desk/Cashier"));
     EXPECT_EQ(LookOf(cafe, kCashierCard), Look::SoldOut);
     EXPECT_EQ(cafe.gm().scoreCounter, 0);
@@ -94,11 +97,11 @@ TEST(GameManagerStaff, TheCashierAppearsAndItsCardSellsOut) {
 // Customers on slots 0 and 2 (one still walking there) when the cashier is
 // bought: their money goes onto pile places 0 and 1, they leave without
 // paying the score, and their slots are free.
-TEST(GameManagerStaff, TheCashierServesTheCustomersAlreadySentToTheDesk) {
+TEST(StaffPurchases, TheCashierServesTheCustomersAlreadySentToTheDesk) {
     EconomyCafe cafe({{Score, 1000}});
     CustomerNavmesh& first = cafe.CustomerOnSlot(0, 3);
     CustomerNavmesh& second = cafe.CustomerOnSlot(2, 7, false);
-    cafe.gm().BuyCashier(1000);
+    Staff(cafe).BuyCashier(1000);
     EXPECT_TRUE(cafe.Shown("Desk/CashPile/Place0"));
     EXPECT_TRUE(cafe.Shown("Desk/CashPile/Place1"));
     EXPECT_FALSE(cafe.Shown("Desk/CashPile/Place2"));
@@ -120,13 +123,13 @@ TEST(GameManagerStaff, TheCashierServesTheCustomersAlreadySentToTheDesk) {
 
 // More customers than empty pile places: the later ones go on the last
 // place, and all their worth is counted.
-TEST(GameManagerStaff, AFullPileKeepsTheLastPlaceAndCountsEveryPayment) {
+TEST(StaffPurchases, AFullPileKeepsTheLastPlaceAndCountsEveryPayment) {
     EconomyCafe cafe({{Score, 1000}});
     cafe.At("Desk/CashPile/Place0").SetActive(true);
     cafe.At("Desk/CashPile/Place1").SetActive(true);
     cafe.gm().scoreCounter = 60;
     for (int slot : {0, 1, 2}) cafe.CustomerOnSlot(slot, 5);
-    cafe.gm().BuyCashier(1000);
+    Staff(cafe).BuyCashier(1000);
     EXPECT_TRUE(cafe.Shown("Desk/CashPile/Place2"));
     EXPECT_EQ(cafe.gm().scoreCounter, 60 + 3 * 50);
     EXPECT_EQ(cafe.Plays("CoinCollect"), 1) << "only the bundle that found an empty place sounds";
@@ -134,18 +137,18 @@ TEST(GameManagerStaff, AFullPileKeepsTheLastPlaceAndCountsEveryPayment) {
 
 // Helpers one by one: each goes to work, the count label counts, the first
 // unlocks the speed card, the third sells the card out.
-TEST(GameManagerStaff, HelpersGoToWorkOneByOneAndTheThirdSellsTheCardOut) {
+TEST(StaffPurchases, HelpersGoToWorkOneByOneAndTheThirdSellsTheCardOut) {
     EconomyCafe cafe({{Score, 3000}});
     ASSERT_EQ(LookOf(cafe, kSpeedCard), Look::Locked);
-    cafe.gm().BuyHelper(600);
+    Staff(cafe).BuyHelper(600);
     EXPECT_EQ(cafe.Saved(AutoHelper), 1);
     EXPECT_TRUE(cafe.Shown("Staff/Helper0"));
     EXPECT_FALSE(cafe.Shown("Staff/Helper1"));
     EXPECT_EQ(cafe.Label(std::string(kHelperCard) + "/Count/Label"), "1");
     EXPECT_EQ(LookOf(cafe, kSpeedCard), Look::Buyable);
-    cafe.gm().BuyHelper(600);
+    Staff(cafe).BuyHelper(600);
     EXPECT_EQ(LookOf(cafe, kHelperCard), Look::Buyable);
-    cafe.gm().BuyHelper(600);
+    Staff(cafe).BuyHelper(600);
     EXPECT_TRUE(cafe.Shown("Staff/Helper2"));
     EXPECT_EQ(cafe.Saved(HelperCount), 3);
     EXPECT_EQ(cafe.Saved(Score), 1200);
@@ -154,16 +157,16 @@ TEST(GameManagerStaff, HelpersGoToWorkOneByOneAndTheThirdSellsTheCardOut) {
     EXPECT_TRUE(cafe.Shown(std::string(kHelperCard) + "/Count/Full"));
 }
 
-TEST(GameManagerStaff, AHelperBoughtAtTheTopSpeedLevelLeavesTheSpeedCardSoldOut) {
+TEST(StaffPurchases, AHelperBoughtAtTheTopSpeedLevelLeavesTheSpeedCardSoldOut) {
     EconomyCafe cafe({{Score, 600}, {AutoHelper, 1}, {HelperCount, 1}, {HelperSpeed, 4}});
     ASSERT_EQ(LookOf(cafe, kSpeedCard), Look::SoldOut);
-    cafe.gm().BuyHelper(600);
+    Staff(cafe).BuyHelper(600);
     EXPECT_EQ(LookOf(cafe, kSpeedCard), Look::SoldOut);
 }
 
 // The speed ladder from level 0: the button's price, then 800, then 1000;
 // every helper (at work or not) walks faster, and the card's labels follow.
-TEST(GameManagerStaff, TheSpeedLadderClimbsThreeLevels) {
+TEST(StaffPurchases, TheSpeedLadderClimbsThreeLevels) {
     EconomyCafe cafe({{Score, 2300}, {AutoHelper, 1}, {HelperCount, 1}});
     struct Step {
         int score, level;
@@ -176,7 +179,7 @@ TEST(GameManagerStaff, TheSpeedLadderClimbsThreeLevels) {
                  {0, 4, 2.5f, nullptr, "1000", Look::SoldOut}};
     const std::string card = kSpeedCard;
     for (const Step& s : steps) {
-        cafe.gm().BuyAssistanceSpeed(500);
+        Staff(cafe).BuyAssistanceSpeed(500);
         EXPECT_EQ(cafe.Saved(Score), s.score) << s.level;
         EXPECT_EQ(cafe.Saved(HelperSpeed), s.level);
         for (int h = 0; h < 3; ++h) EXPECT_FLOAT_EQ(WalkingSpeed(cafe, h), s.speed) << s.level << " helper " << h;
@@ -193,11 +196,11 @@ TEST(GameManagerStaff, TheSpeedLadderClimbsThreeLevels) {
 
 // A stored level of 1 (restored, never bought): the button's price buys
 // level 2 and leaves the card, its labels and the walking speed alone.
-TEST(GameManagerStaff, ASpeedPurchaseFromTheRestoredLevelOneOnlyMovesTheLevel) {
+TEST(StaffPurchases, ASpeedPurchaseFromTheRestoredLevelOneOnlyMovesTheLevel) {
     EconomyCafe cafe({{Score, 500}, {AutoHelper, 1}, {HelperCount, 1}, {HelperSpeed, 1}});
     const std::string card = kSpeedCard;
     ASSERT_EQ(cafe.Label(card + "/NextPrice"), "500");
-    cafe.gm().BuyAssistanceSpeed(500);
+    Staff(cafe).BuyAssistanceSpeed(500);
     EXPECT_EQ(cafe.Saved(Score), 0);
     EXPECT_EQ(cafe.Saved(HelperSpeed), 2);
     EXPECT_FLOAT_EQ(WalkingSpeed(cafe, 0), 1.0f);
@@ -208,37 +211,9 @@ TEST(GameManagerStaff, ASpeedPurchaseFromTheRestoredLevelOneOnlyMovesTheLevel) {
 // Mended: after a restart with a helper bought and no speed level, the
 // speed card is for sale; as written it kept the scene's locked look, and
 // with all three helpers bought nothing could ever unlock it.
-TEST(GameManagerStaff, TheSpeedCardIsForSaleAfterARestartWithHelpersAndNoSpeedLevel) {
+TEST(StaffPurchases, TheSpeedCardIsForSaleAfterARestartWithHelpersAndNoSpeedLevel) {
     EconomyCafe cafe({{Score, 500}, {AutoHelper, 1}, {HelperCount, 3}});
     EXPECT_EQ(LookOf(cafe, kSpeedCard), Look::Buyable);
-    cafe.gm().BuyAssistanceSpeed(500);
+    Staff(cafe).BuyAssistanceSpeed(500);
     EXPECT_EQ(cafe.Saved(HelperSpeed), 2);
-}
-
-// The pages: each tab shows its page and lights its button; closing the
-// panel frees the player and brings the staff page back for next time.
-TEST(GameManagerStaff, TheTabsSwitchPagesAndClosingReturnsToTheStaffPage) {
-    EconomyCafe cafe;
-    GameManager& gm = cafe.gm();
-    const auto colour = [&](const char* button) {
-        return cafe.At(std::string("Interface/UpgradePanel/") + button).GetComponent<Image>()->color;
-    };
-    gm.MiniUpgradeButtonClick();
-    EXPECT_TRUE(cafe.Shown("Interface/UpgradePanel/UpgradePage"));
-    EXPECT_FALSE(cafe.Shown("Interface/UpgradePanel/StaffPage"));
-    EXPECT_EQ(colour("StaffButton"), Color(0.5f, 0.5f, 0.5f, 1));
-    EXPECT_EQ(colour("UpgradeButton"), Color(1, 1, 1, 1));
-    cafe.player().isMovement = true;
-    cafe.player().upgradePanelOpen = true;
-    cafe.At("Interface/UpgradePanel").SetActive(true);
-    gm.CloseUpgradePanel();
-    EXPECT_FALSE(cafe.player().isMovement);
-    EXPECT_FALSE(cafe.player().upgradePanelOpen);
-    EXPECT_FALSE(cafe.Shown("Interface/UpgradePanel"));
-    EXPECT_TRUE(cafe.Shown("Interface/UpgradePanel/StaffPage"));
-    EXPECT_FALSE(cafe.Shown("Interface/UpgradePanel/UpgradePage"));
-    EXPECT_EQ(colour("StaffButton"), Color(1, 1, 1, 1));
-    EXPECT_EQ(colour("UpgradeButton"), Color(0.5f, 0.5f, 0.5f, 1));
-    gm.MiniStaffButtonClick();
-    EXPECT_TRUE(cafe.Shown("Interface/UpgradePanel/StaffPage"));
 }
