@@ -162,7 +162,9 @@ BENCHMARK(BM_AutoplayGame)->Unit(benchmark::kSecond)->Iterations(1);
 // more than a metre from the end, so not braking) that move at under 30 %
 // of their speed; `overlap_pct`, the agent-frames in which an agent's body
 // overlaps another's by more than 5 cm (`overlap_walking_pct`: of those,
-// the ones where one of the two is on its way, not both standing).
+// the ones where one of the two is on its way, not both standing;
+// `overlap_steered_pct`: the ones where neither of the two is walking
+// through the others on purpose, having been stuck for a second).
 void Agents(lc::GameObject& o, std::vector<const lc::NavMeshAgent*>& into) {
     if (!o.activeInHierarchy() || o.isTemplate()) return;
     if (const auto* a = o.GetComponent<lc::NavMeshAgent>())
@@ -184,7 +186,7 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
         for (int i = 0; i < kWarmUp; ++i) session.Frame(kFrame);
         std::vector<const lc::NavMeshAgent*> agents;
         agents.reserve(64);
-        long steps = 0, jammed = 0, agentFrames = 0, overlapping = 0, overlappingAWalker = 0;
+        long steps = 0, jammed = 0, agentFrames = 0, overlapping = 0, overlappingAWalker = 0, overlappingSteered = 0;
         for (int i = 0; i < kWatched; ++i) {
             session.Frame(kFrame);
             agents.clear();
@@ -192,16 +194,20 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
             for (const lc::NavMeshAgent* a : agents) {
                 ++agentFrames;
                 const lc::Vec3 p = a->transform().position();
+                bool overlaps = false, withAWalker = false, steered = false;
                 for (const lc::NavMeshAgent* b : agents) {
                     if (a == b) continue;
                     const lc::Vec3 q = b->transform().position();
                     const float d = std::hypot(p.x - q.x, p.z - q.z);
-                    if (d < a->radius + b->radius - kOverlap && std::fabs(p.y - q.y) < 0.5f * (a->height + b->height)) {
-                        ++overlapping;
-                        if (a->hasPath() || b->hasPath()) ++overlappingAWalker;
-                        break;
-                    }
+                    if (d >= a->radius + b->radius - kOverlap || std::fabs(p.y - q.y) >= 0.5f * (a->height + b->height))
+                        continue;
+                    overlaps = true;
+                    withAWalker = withAWalker || a->hasPath() || b->hasPath();
+                    steered = steered || (!a->passingThrough() && !b->passingThrough());
                 }
+                overlapping += overlaps ? 1 : 0;
+                overlappingAWalker += withAWalker ? 1 : 0;
+                overlappingSteered += steered ? 1 : 0;
                 if (!a->hasPath() || a->isStopped || a->speed <= 0 || a->remainingDistance() < a->stoppingDistance + 1.0f)
                     continue;
                 ++steps;
@@ -214,6 +220,8 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
             agentFrames ? 100.0 * static_cast<double>(overlapping) / static_cast<double>(agentFrames) : 0.0;
         state.counters["overlap_walking_pct"] =
             agentFrames ? 100.0 * static_cast<double>(overlappingAWalker) / static_cast<double>(agentFrames) : 0.0;
+        state.counters["overlap_steered_pct"] =
+            agentFrames ? 100.0 * static_cast<double>(overlappingSteered) / static_cast<double>(agentFrames) : 0.0;
         state.counters["agents_per_frame"] = static_cast<double>(agentFrames) / kWatched;
     }
     lc::bench::RemoveSave(options.save);

@@ -22,13 +22,20 @@ NavCrowd::NavCrowd(NavMesh& mesh, bool bodiless, int capacity) : bodiless_(bodil
         return;
     }
     // Sidestepping one another: a medium sampling, enough for people in a
-    // cafe and cheap enough for a phone. (Walkers heed whom they would meet
-    // within Detour's 2.5 s: a shorter look unjams the desk and the seats,
-    // but the cafe then earns faster than its prices were set for.)
+    // cafe and cheap enough for a phone (finer samplings jam no less here).
+    // No preference for passing on one side: it made a helper walking down
+    // the row of seated customers, pressed against the desks, push into one
+    // of them until it gave up and walked through, rather than go round it
+    // on the free side. Walkers heed whom they would meet
+    // within 2 s, not Detour's 2.5 s: less creeping behind a seated customer
+    // while the cafe earns as it was priced for (a 1 s look unjams more, but
+    // a bought-out cafe then comes a minute and a half sooner).
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
+    avoid.weightSide = 0.0f;
+    avoid.horizTime = 2.0f;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
 }
 

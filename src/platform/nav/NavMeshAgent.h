@@ -75,6 +75,9 @@ public:
     float remainingDistance() const { return remaining_; }
     Vec3 velocity() const { return velocity_; }
     bool isOnNavMesh() const { return crowd_ != nullptr; }
+    // Walking through the others for a while to get free (see above): a
+    // body it overlaps meanwhile is overlapped on purpose.
+    bool passingThrough() const { return passingThrough_ > 0.0f; }
 
     void OnEnable() override;
     void OnDisable() override;

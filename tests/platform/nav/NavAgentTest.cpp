@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "NavTestScene.h"
 
@@ -529,5 +530,33 @@ TEST(NavAgent, WalkersGoRoundStandingAgentsWithoutOverlappingThem) {
         EXPECT_GT(frames, 0) << c.name << ": the walker got there";
         EXPECT_GT(closest, touching - 0.05f) << c.name << ": capsules overlapped";
         EXPECT_EQ(stander.transform().position(), Vec3(0, 0, 0)) << c.name;
+    }
+}
+
+// The row of seated customers along the desks: each stands a little into the
+// lane a helper takes beside the desks, with room on the other side. The
+// helper goes round every one of them, never into one, and does not creep.
+TEST(NavAgent, AWalkerBesideAWallGoesRoundARowOfStandingAgents) {
+    for (const float into : {0.1f, 0.2f, 0.3f}) {
+        World w;
+        AddFloor(w, Vec3(0), Vec3(20, 0.5f, 24));
+        AddObstacle(w, Vec3(-3, 0, 0), Vec3(0.3f, 2, 20));
+        const float lane = -3.0f + 0.15f + w.System<NavSystem>().settings().agentRadius;  // as near the wall as it goes
+        NavMeshAgent& walker = AddAgent(w, Vec3(lane, 0, -9));
+        std::vector<NavMeshAgent*> row;
+        for (float z = -6.0f; z <= 6.0f; z += 2.2f) row.push_back(&AddAgent(w, Vec3(lane + into, 0, z)));
+        walker.speed = 1.0f;
+        SendEveryFrame(walker, Vec3(lane, 0, 9));
+        float closest = 1e9f;
+        bool walkedThrough = false;
+        const int frames = RunUntil(w, 40, [&] {
+            for (const NavMeshAgent* a : row) closest = std::min(closest, Distance2DTo(walker, *a));
+            walkedThrough = walkedThrough || walker.passingThrough();
+            return Arrived(walker);
+        });
+        ASSERT_GT(frames, 0) << into << ": the walker got there";
+        EXPECT_LT(frames, 60 * 25) << into << ": 18 m at 1 m/s, with the detours";
+        EXPECT_FALSE(walkedThrough) << into << ": gave up steering and walked through";
+        EXPECT_GT(closest, walker.radius * 2 - 0.05f) << into << ": capsules overlapped";
     }
 }
