@@ -17,6 +17,10 @@ struct NavBuildSettings {
     // A floor wider than this many cells is sampled more coarsely instead,
     // so that a stray huge ground plane cannot exhaust memory.
     int maxCellsPerSide = 1024;
+    // Cells along a side of one tile of the mesh: a change builds again only
+    // the tiles it reaches, so smaller tiles cost less per change, but each
+    // also samples a border around itself and splits paths at its edges.
+    int tileCells = 32;
 };
 
 }  // namespace lc

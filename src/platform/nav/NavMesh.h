@@ -1,6 +1,7 @@
 #pragma once
-// A built navigation mesh and the queries on it: nearest points, paths and
-// path lengths. Only the navigation code includes this header.
+// A built navigation mesh, made of square tiles that can be built again one
+// at a time, and the queries on it: nearest points, paths and path lengths.
+// Only the navigation code includes this header.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -20,19 +21,30 @@ public:
 
 class NavMesh {
 public:
-    // Takes the tile data made by dtCreateNavMeshData; throws NavMeshError
-    // when Detour refuses it.
-    static std::unique_ptr<NavMesh> FromData(unsigned char* data, int size);
+    // An empty mesh whose tiles are `tileWidth` square from `origin`, with
+    // room for `maxTiles` tiles; throws NavMeshError when Detour refuses it.
+    static std::unique_ptr<NavMesh> Create(const Vec3& origin, float tileWidth, int maxTiles);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
+    // Puts the tile data made by dtCreateNavMeshData at tile (x, z) in place
+    // of what was there; null data only takes the old tile away. Polygon
+    // references into the old tile are stale from then on. Throws
+    // NavMeshError when Detour refuses the data (the old tile is gone then).
+    void ReplaceTile(int x, int z, unsigned char* data, int size);
+    bool HasTile(int x, int z) const;
+    int maxTiles() const;
+
     dtNavMesh& mesh() { return *mesh_; }
     dtNavMeshQuery& query() { return *query_; }
     const dtQueryFilter& filter() const { return filter_; }
+    int tileCount() const;
     int polygonCount() const;
     Vec3 boundsMin() const { return boundsMin_; }
     Vec3 boundsMax() const { return boundsMax_; }
+    // Whether `ref` names a polygon of a tile still in the mesh.
+    bool IsValid(dtPolyRef ref) const { return ref && mesh_->isValidPolyRef(ref); }
 
     // The mesh point nearest to `position` within a box of `halfExtents`.
     bool FindNearest(const Vec3& position, const Vec3& halfExtents, dtPolyRef& ref, Vec3& point);
@@ -45,6 +57,8 @@ public:
 
 private:
     NavMesh() = default;
+    void UpdateBounds();
+
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
