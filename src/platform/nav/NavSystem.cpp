@@ -279,20 +279,15 @@ bool NavSystem::BuildChangedTiles(const NavMeshBuilder& builder, const std::vect
     return true;
 }
 
-bool NavSystem::CorridorValid(const NavMeshAgent& a) const {
-    const dtPathCorridor& corridor = a.crowd_->agent(a.crowdIndex_).corridor;
-    const dtPolyRef* path = corridor.getPath();
-    for (int i = 0; i < corridor.getPathCount(); ++i)
-        if (!mesh_->IsValid(path[i])) return false;
-    return true;
-}
-
 void NavSystem::Refind(NavMeshAgent& a) {
     if (!a.crowd_) {
         a.placementFailed_ = false;  // the new tiles may have room for it
         return;
     }
-    if (a.moving_ ? CorridorValid(a) : mesh_->IsValid(a.heldPoly_)) return;
+    // A walker sets off on a fresh path after every change, as a player
+    // would: the new box may close its way or open a shorter one. One
+    // standing is only found again where its tile was rebuilt.
+    if (!a.moving_ && mesh_->IsValid(a.heldPoly_)) return;
     const dtCrowdAgent& seen = a.crowd_->agent(a.crowdIndex_);
     const Vec3 at = a.moving_ ? ToVec(seen.npos) : a.heldPoint_;
     dtPolyRef ref;
@@ -307,8 +302,7 @@ void NavSystem::Refind(NavMeshAgent& a) {
     dtVcopy(ag.npos, &point.x);
     ag.boundary.reset();
     if (a.moving_) {
-        // Its way ran over a rebuilt tile: a fresh one from here, at the
-        // speed it had.
+        // On from here at the speed it had.
         ag.ncorners = 0;
         a.requestPending_ = true;
     } else {

@@ -11,9 +11,9 @@
 // is moving or scaling (a bought computer bouncing into place) is built
 // once, from where the tween leaves it: until then the mesh stays as it
 // was, rather than being rebuilt on every frame of the bounce, which a
-// player sees as a stutter. Agents keep walking across a rebuilt tile: one
-// whose way ran over it sets off on a fresh path from where it is, one
-// standing on it is found again on the new tile.
+// player sees as a stutter. Every rebuild sends the walking agents on a
+// fresh path to their destinations from where they are, at the speed they
+// have; one standing on a rebuilt tile is found again on the new one.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -94,7 +94,6 @@ private:
     std::vector<std::pair<int, int>> ChangedTiles(const NavMeshBuilder& builder) const;
     // After tiles were replaced: each agent's polygons looked at again.
     void Refind(NavMeshAgent& agent);
-    bool CorridorValid(const NavMeshAgent& agent) const;
     bool VolumesChanged() const;
     // A changed or new box still on its way to its final shape.
     bool ChangeInMotion() const;
