@@ -112,8 +112,8 @@ BENCHMARK(BM_BusyFullCafeHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The built-in player's game from a fresh save to forty minutes, by when it
 // has bought everything. A frame that rebuilds the navigation mesh is one of
-// a purchase (a computer, a piece of land); what it costs over the frame
-// median is what the purchase adds. Prints the frame's median, p99 and max
+// a purchase (a computer, a piece of land; a piece of land over a few
+// frames); what it costs over the frame median is what the purchase adds. Prints the frame's median, p99 and max
 // after the first second, and where the longest frame's time went.
 void BM_AutoplayGame(benchmark::State& state) {
     lc::Options options = Cafe("lancafe-bench-autoplay.db");
@@ -135,12 +135,12 @@ void BM_AutoplayGame(benchmark::State& state) {
         const double cpuStart = CpuSeconds();
         const auto start = Clock::now();
         for (int i = 0; i < kFrames; ++i) {
-            const int builds = nav.buildCount();
+            const std::int64_t tiles = nav.tilesBuilt();
             const auto before = Clock::now();
             session.Frame(kFrame);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (i < kFirstSecond) continue;
-            const bool rebuilt = nav.buildCount() != builds;
+            const bool rebuilt = nav.tilesBuilt() != tiles;
             if (frames.empty() || us > frames[static_cast<std::size_t>(longestFrame)]) {
                 longestFrame = static_cast<int>(frames.size());
                 for (int p = 0; p < lc::FrameParts::kCount; ++p)
@@ -168,8 +168,8 @@ void BM_AutoplayGame(benchmark::State& state) {
             std::printf("  %s %.3f", lc::FrameParts::Name(static_cast<lc::FramePart>(p)),
                         longestParts[static_cast<std::size_t>(p)]);
         if (longestRebuilt) std::printf("  (%d navigation tiles built)", longestTiles);
-        std::printf("\nnavigation rebuilds: %.0f, %.0f tiles built in all, mesh of %d tiles\n\n", builds,
-                    static_cast<double>(nav.tilesBuilt()), nav.tileCount());
+        std::printf("\nnavigation: %d changes built over %.0f frames, %.0f tiles built in all, mesh of %d tiles\n\n",
+                    nav.buildCount(), builds, static_cast<double>(nav.tilesBuilt()), nav.tileCount());
         state.counters["max_frame_ms"] = f.max / 1000.0;
         state.counters["median_us"] = f.median;
         state.counters["p99_us"] = f.p99;

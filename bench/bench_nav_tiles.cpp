@@ -1,13 +1,16 @@
 // What the size of the navigation mesh's tiles costs in the fully bought
 // cafe: the whole mesh built at once, and each piece of furniture taken
 // away and put back (what a purchase does to the mesh), by tile size in
-// cells (a cell is 0.133 m; 1024 makes the cafe one tile).
+// cells (a cell is 0.133 m). Every change is built whole here, however many
+// tiles it reaches.
 //   build-rel/bench/bench_nav_tiles
 // `change_ms_median`, `change_ms_max`: the wall time of one such change;
 // `tiles_per_change`: the tiles it built, on average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@
 #include "platform/scene/GameObject.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void Obstacles(lc::GameObject& o, std::vector<lc::GameObject*>& into) {
     if (!o.activeInHierarchy() || o.isTemplate()) return;
@@ -54,10 +59,14 @@ void BM_NavTileSize(benchmark::State& state) {
             for (const bool active : {false, true}) {
                 obstacle->SetActive(active);
                 const int before = nav.buildCount();
-                nav.hasNavMesh();  // builds what changed
+                const std::int64_t tilesBefore = nav.tilesBuilt();
+                const auto start = Clock::now();
+                nav.hasNavMesh();  // builds what changed, as much as a frame may
+                while (nav.pendingTileCount() > 0) nav.FrameUpdate(0.0f);
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 if (nav.buildCount() == before) continue;
-                changes.push_back(nav.lastBuildMilliseconds());
-                tiles += nav.lastTilesBuilt();
+                changes.push_back(ms);
+                tiles += static_cast<double>(nav.tilesBuilt() - tilesBefore);
             }
     }
     std::sort(whole.begin(), whole.end());
@@ -71,6 +80,6 @@ void BM_NavTileSize(benchmark::State& state) {
     state.counters["obstacles"] = static_cast<double>(obstacles.size());
     lc::bench::RemoveSave(o.save);
 }
-BENCHMARK(BM_NavTileSize)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NavTileSize)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

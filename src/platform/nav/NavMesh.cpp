@@ -107,6 +107,22 @@ bool NavMesh::FindNearestAnywhere(const Vec3& position, dtPolyRef& ref, Vec3& po
     return FindNearest(position, reach, ref, point);
 }
 
+int NavMesh::NearestAlong(const dtPolyRef* path, int count, const Vec3& target, Vec3& point) {
+    int best = count - 1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < count; ++i) {
+        float c[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(path[i], &target.x, c, nullptr))) continue;
+        const float d = dtVdistSqr(c, &target.x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+            point = Vec3(c[0], c[1], c[2]);
+        }
+    }
+    return best;
+}
+
 float NavMesh::PathLength(const Vec3& from, const Vec3& to, const dtPolyRef* path, int count) {
     float points[kMaxStraightPoints * 3];
     int n = 0;

@@ -51,6 +51,12 @@ public:
     // The same with a search box that widens up to the whole mesh, so it
     // finds a point whenever the mesh has any.
     bool FindNearestAnywhere(const Vec3& position, dtPolyRef& ref, Vec3& point);
+    // Where along the corridor `path` one comes nearest to `target`: the
+    // index of that polygon, and the point on it. For a way that stops short
+    // of somewhere it cannot reach: Detour's partial path ends where its
+    // search came nearest by polygon, which a tile border can put a good way
+    // off the nearest point.
+    int NearestAlong(const dtPolyRef* path, int count, const Vec3& target, Vec3& point);
     // Length of the shortest way from `from` to `to` through the corridor
     // `path` (its first polygon holds `from`, its last one `to`).
     float PathLength(const Vec3& from, const Vec3& to, const dtPolyRef* path, int count);

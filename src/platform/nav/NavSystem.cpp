@@ -154,10 +154,12 @@ bool NavSystem::ChangeInMotion() const {
 }
 
 void NavSystem::EnsureBuilt() {
-    if (!dirty_ && goneAreas_.empty() && !VolumesChanged()) return;
     // The first mesh is never put off: without it nobody walks at all.
-    if (buildCount_ > 0 && ChangeInMotion()) return;
-    Rebuild();
+    if ((dirty_ || !goneAreas_.empty() || VolumesChanged()) && (buildCount_ == 0 || !ChangeInMotion())) {
+        Rebuild();
+        return;
+    }
+    if (!pendingTiles_.empty() && tileBudget_ > 0) BuildPendingTiles();
 }
 
 void NavSystem::Build() {
@@ -182,7 +184,7 @@ void NavSystem::Rebuild() {
                            all.Add(builder.floorTiles());
                            return all.count() <= mesh_->maxTiles();
                        }();
-    if (!tiles || !BuildChangedTiles(builder, floors, obstacles)) BuildWhole(builder, floors, obstacles);
+    if (tiles) QueueChangedTiles(builder);
     for (NavVolume* v : volumes_) {
         const NavMeshBuilder::Area area = NavMeshBuilder::AreaOf({v->transform().localToWorldMatrix(), v->center, v->size});
         v->MarkBuilt(area.min, area.max);
@@ -190,7 +192,7 @@ void NavSystem::Rebuild() {
     goneAreas_.clear();
     dirty_ = false;
     ++buildCount_;
-    tilesBuilt_ += lastTilesBuilt_;
+    if (!tiles || !BuildPendingTiles(floors, obstacles)) BuildWhole(builder, floors, obstacles);
     lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -207,6 +209,7 @@ void NavSystem::BuildWhole(const NavMeshBuilder& builder, const std::vector<NavM
     mesh_.reset();
     grid_.reset();
     meshTiles_ = {};
+    pendingTiles_.clear();
     lastTilesBuilt_ = 0;
 
     // A scene whose floor leaves no room to walk is a content problem: said
@@ -215,6 +218,7 @@ void NavSystem::BuildWhole(const NavMeshBuilder& builder, const std::vector<NavM
         try {
             mesh_ = builder.BuildAll(floors, obstacles);
             lastTilesBuilt_ = builder.floorTiles().count();
+            tilesBuilt_ += lastTilesBuilt_;
         } catch (const NavMeshError& e) {
             spdlog::error("navigation: {}", e.what());
         }
@@ -235,47 +239,66 @@ void NavSystem::BuildWhole(const NavMeshBuilder& builder, const std::vector<NavM
     }
 }
 
-std::vector<std::pair<int, int>> NavSystem::ChangedTiles(const NavMeshBuilder& builder) const {
+void NavSystem::QueueChangedTiles(const NavMeshBuilder& builder) {
     // Nothing is built past the floors, but tiles the floors no longer
     // reach may still be there to take away.
     NavMeshBuilder::TileRange bounds = meshTiles_;
     bounds.Add(builder.floorTiles());
-    std::vector<std::pair<int, int>> out;
     const auto reach = [&](const NavMeshBuilder::Area& area) {
         const NavMeshBuilder::TileRange r = builder.TilesReading(area).Within(bounds);
         for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) out.emplace_back(x, z);
+            for (int x = r.x0; x <= r.x1; ++x) pendingTiles_.emplace_back(x, z);
     };
     for (const NavMeshBuilder::Area& area : goneAreas_) reach(area);
-    const Transform::ReadPass pass;
-    for (const NavVolume* v : volumes_) {
-        if (!v->ChangedSinceBuild()) continue;
-        NavMeshBuilder::Area was;
-        if (v->BuiltArea(was.min, was.max)) reach(was);
-        reach(NavMeshBuilder::AreaOf({v->transform().localToWorldMatrix(), v->center, v->size}));
+    {
+        const Transform::ReadPass pass;
+        for (const NavVolume* v : volumes_) {
+            if (!v->ChangedSinceBuild()) continue;
+            NavMeshBuilder::Area was;
+            if (v->BuiltArea(was.min, was.max)) reach(was);
+            reach(NavMeshBuilder::AreaOf({v->transform().localToWorldMatrix(), v->center, v->size}));
+        }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    std::sort(pendingTiles_.begin(), pendingTiles_.end());
+    pendingTiles_.erase(std::unique(pendingTiles_.begin(), pendingTiles_.end()), pendingTiles_.end());
+    meshTiles_ = bounds;
 }
 
-bool NavSystem::BuildChangedTiles(const NavMeshBuilder& builder, const std::vector<NavMeshBuilder::Box>& floors,
+void NavSystem::BuildPendingTiles() {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<NavMeshBuilder::Box> floors, obstacles;
+    for (NavVolume* v : volumes_) {
+        NavMeshBuilder::Box box{v->transform().localToWorldMatrix(), v->center, v->size};
+        (v->kind() == NavVolume::Kind::Floor ? floors : obstacles).push_back(box);
+    }
+    if (!BuildPendingTiles(floors, obstacles)) BuildWhole(NavMeshBuilder(settings_, floors), floors, obstacles);
+    lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool NavSystem::BuildPendingTiles(const std::vector<NavMeshBuilder::Box>& floors,
                                   const std::vector<NavMeshBuilder::Box>& obstacles) {
-    const std::vector<std::pair<int, int>> tiles = ChangedTiles(builder);
+    // A change over more tiles than a frame has time for (a piece of land)
+    // is built over the next frames; until then the rest of the mesh is as
+    // it was, and agents walk on it as it is.
+    const int n = std::min(static_cast<int>(pendingTiles_.size()), std::max(0, tileBudget_));
     lastTilesBuilt_ = 0;
     try {
-        for (const auto& [x, z] : tiles) {
-            builder.BuildTile(*mesh_, x, z, floors, obstacles);
+        for (int i = 0; i < n; ++i) {
+            const auto [x, z] = pendingTiles_[static_cast<std::size_t>(i)];
+            grid_->BuildTile(*mesh_, x, z, floors, obstacles);
             ++lastTilesBuilt_;
         }
     } catch (const NavMeshError& e) {
         spdlog::error("navigation: {}", e.what());
         return false;
     }
+    pendingTiles_.erase(pendingTiles_.begin(), pendingTiles_.begin() + n);
+    tileBudget_ -= n;
+    tilesBuilt_ += n;
     // Every polygon gone: built whole, which says why.
     if (mesh_->polygonCount() == 0) return false;
-    meshTiles_.Add(builder.floorTiles());
-    for (NavMeshAgent* a : agents_) Refind(*a);
+    if (n > 0)
+        for (NavMeshAgent* a : agents_) Refind(*a);
     return true;
 }
 
@@ -493,6 +516,7 @@ void NavSystem::FrameUpdate(float frameSeconds) {
         }
     }
     for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
+    tileBudget_ = kTilesPerFrame;
 }
 
 void NavSystem::Prepare(NavMeshAgent& a) {
@@ -581,8 +605,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     }
     float c[3];
     // Cannot get there (another floor, walled off): as near as the floor allows.
-    if (path_[n - 1] != endRef && dtStatusSucceed(query.closestPointOnPoly(path_[n - 1], &a.destination_.x, c, nullptr)))
-        end = ToVec(c);
+    if (path_[n - 1] != endRef) n = mesh_->NearestAlong(path_.data(), n, a.destination_, end) + 1;
     a.truncatedPath_ = n > kCorridorMax;
     if (a.truncatedPath_) {
         n = kCorridorMax;

@@ -38,6 +38,10 @@ public:
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
 
+    // Tiles built in one frame at most; a change that reaches more (a piece
+    // of land) is built over several frames.
+    static constexpr int kTilesPerFrame = 4;
+
     int Order() const override { return system_order::kNavigation; }
     void FrameUpdate(float frameSeconds) override;
 
@@ -52,9 +56,10 @@ public:
     int polygonCount() const;
     // Builds of the mesh, whole or of some tiles: one per change.
     int buildCount() const { return buildCount_; }
-    // Tiles built so far, and by the last build.
+    // Tiles built so far, by the last build, and changed but not built yet.
     std::int64_t tilesBuilt() const { return tilesBuilt_; }
     int lastTilesBuilt() const { return lastTilesBuilt_; }
+    int pendingTileCount() const { return static_cast<int>(pendingTiles_.size()); }
     int tileCount() const;
     double lastBuildMilliseconds() const { return lastBuildMs_; }
     // Path searches run so far, for tests and benchmarks.
@@ -87,11 +92,13 @@ private:
     void Rebuild();
     void BuildWhole(const NavMeshBuilder& builder, const std::vector<NavMeshBuilder::Box>& floors,
                     const std::vector<NavMeshBuilder::Box>& obstacles);
-    // False when a tile failed, and the mesh is best built whole.
-    bool BuildChangedTiles(const NavMeshBuilder& builder, const std::vector<NavMeshBuilder::Box>& floors,
+    // Adds the tiles a change reaches to those still to build, each once.
+    void QueueChangedTiles(const NavMeshBuilder& builder);
+    // As many of the tiles still to build as this frame has left room for;
+    // false when a tile failed, and the mesh is best built whole.
+    bool BuildPendingTiles(const std::vector<NavMeshBuilder::Box>& floors,
                            const std::vector<NavMeshBuilder::Box>& obstacles);
-    // The tiles a change reaches, each once.
-    std::vector<std::pair<int, int>> ChangedTiles(const NavMeshBuilder& builder) const;
+    void BuildPendingTiles();
     // After tiles were replaced: each agent's polygons looked at again.
     void Refind(NavMeshAgent& agent);
     bool VolumesChanged() const;
@@ -132,6 +139,8 @@ private:
     std::unique_ptr<NavMeshBuilder> grid_;  // how the current mesh is laid out
     NavMeshBuilder::TileRange meshTiles_;   // every tile the mesh may have
     std::vector<NavMeshBuilder::Area> goneAreas_;  // of boxes taken away since the last build
+    std::vector<std::pair<int, int>> pendingTiles_;  // changed, not built yet
+    int tileBudget_ = kTilesPerFrame;
     bool dirty_ = true;
     bool warnedNoFloor_ = false;
     int buildCount_ = 0;

@@ -67,20 +67,33 @@ TEST(NavTiles, AChangeBuildsOnlyTheTilesItReaches) {
     EXPECT_TRUE(Walkable(w, Vec3(2 * t, 0, 2 * t)));
 }
 
-TEST(NavTiles, AFloorAddedBuildsItsTilesAndJoinsTheMesh) {
+// A piece of land bought next door reaches more tiles than one frame
+// builds: they are built over the next frames, a frame's share at a time,
+// and the old floor's far tiles stay as they were.
+TEST(NavTiles, AFloorAddedIsBuiltOverSomeFramesAndJoinsTheMesh) {
     World w;
     AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
     auto& nav = w.System<NavSystem>();
     NavMeshAgent& a = AddAgent(w, Vec3(-8, 0, 0));
     w.RunFrames(2);
     const int tiles = nav.tileCount();
-    // A piece of land bought next door, and a way over to it.
+    const std::int64_t built = nav.tilesBuilt();
     AddFloor(w, Vec3(15, 0, 0), Vec3(10, 0.5f, 20));
     SendEveryFrame(a, Vec3(18, 0, 3));
-    ASSERT_GT(RunUntil(w, 15, [&] { return Arrived(a); }), 0);
+    int frames = 0;
+    while (frames < 60) {
+        w.RunFrames(1);
+        ++frames;
+        ASSERT_LE(nav.lastTilesBuilt(), NavSystem::kTilesPerFrame);
+        if (nav.pendingTileCount() == 0) break;
+    }
+    EXPECT_GT(frames, 1) << "more tiles than one frame builds";
+    EXPECT_EQ(nav.pendingTileCount(), 0);
+    EXPECT_LE(nav.tilesBuilt() - built, static_cast<std::int64_t>(frames) * NavSystem::kTilesPerFrame);
+    EXPECT_LT(nav.tilesBuilt() - built, nav.tileCount()) << "the old floor's far tiles stay as they were";
     EXPECT_GT(nav.tileCount(), tiles);
-    EXPECT_LT(nav.lastTilesBuilt(), nav.tileCount()) << "the old floor's far tiles stay as they were";
-    EXPECT_NEAR(a.transform().position().x, 18, 0.1f);
+    ASSERT_GT(RunUntil(w, 15, [&] { return Arrived(a); }), 0);
+    EXPECT_NEAR(Distance2DForTest(a.transform().position(), Vec3(18, 0, 3)), 0.0f, 0.05f);
 }
 
 struct RebuiltUnderCase {
