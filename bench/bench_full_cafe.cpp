@@ -129,6 +129,7 @@ void BM_AutoplayGame(benchmark::State& state) {
         session.world().MeasureParts(&parts);
         std::array<double, lc::FrameParts::kCount> longestParts{};
         int longestFrame = 0, longestTiles = 0;
+        double longestOutside = 0;  // the session's own work before the world's frame: the built-in player
         bool longestRebuilt = false;
         std::vector<double> frames, buildFrames;
         frames.reserve(kFrames);
@@ -145,6 +146,8 @@ void BM_AutoplayGame(benchmark::State& state) {
                 longestFrame = static_cast<int>(frames.size());
                 for (int p = 0; p < lc::FrameParts::kCount; ++p)
                     longestParts[static_cast<std::size_t>(p)] = parts.seconds(static_cast<lc::FramePart>(p)) * 1e3;
+                longestOutside = us / 1000.0;
+                for (int p = 0; p < lc::FrameParts::kCount; ++p) longestOutside -= longestParts[static_cast<std::size_t>(p)];
                 longestRebuilt = rebuilt;
                 longestTiles = rebuilt ? nav.lastTilesBuilt() : 0;
             }
@@ -167,6 +170,7 @@ void BM_AutoplayGame(benchmark::State& state) {
         for (int p = 0; p < lc::FrameParts::kCount; ++p)
             std::printf("  %s %.3f", lc::FrameParts::Name(static_cast<lc::FramePart>(p)),
                         longestParts[static_cast<std::size_t>(p)]);
+        std::printf("  built-in player %.3f", longestOutside);
         if (longestRebuilt) std::printf("  (%d navigation tiles built)", longestTiles);
         std::printf("\nnavigation: %d changes built over %.0f frames, %.0f tiles built in all, mesh of %d tiles\n\n",
                     nav.buildCount(), builds, static_cast<double>(nav.tilesBuilt()), nav.tileCount());

@@ -105,6 +105,7 @@ TEST(NavMeshBuild, RebuildsOnlyAfterAVolumeChanges) {
     SetLocalX(box.transform, 5);  // moved
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), 2);
+    RunUntilBuilt(w);
     EXPECT_TRUE(Walkable(w, Vec3(0, 0, 0)));
     EXPECT_FALSE(Walkable(w, Vec3(5, 0, 0)));
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "NavTestScene.h"
 #include "support/TransformEdits.h"
@@ -34,42 +35,42 @@ TEST(NavTiles, AChangeBuildsOnlyTheTilesItReaches) {
     ASSERT_GT(tiles, 50) << "a floor this size is cut into many tiles";
     EXPECT_EQ(nav.lastTilesBuilt(), tiles) << "the first mesh is built whole";
 
+    // Tiles built for one change, over as many frames as it takes.
+    const auto tilesFor = [&](const std::function<void()>& change) {
+        const std::int64_t before = nav.tilesBuilt();
+        change();
+        w.RunFrames(1);
+        RunUntilBuilt(w);
+        return nav.tilesBuilt() - before;
+    };
     const Vec3 here = TileMiddle(w, 1, 2);
-    GameObject& box = AddObstacle(w, here, Vec3(1, 1, 1));
-    w.RunFrames(1);
-    EXPECT_EQ(nav.lastTilesBuilt(), 1) << "a box in the middle of a tile";
+    GameObject* box = nullptr;
+    EXPECT_EQ(tilesFor([&] { box = &AddObstacle(w, here, Vec3(1, 1, 1)); }), 1) << "a box in the middle of a tile";
     EXPECT_FALSE(Walkable(w, here));
     EXPECT_EQ(nav.tileCount(), tiles);
 
     // To the next tile: the one it left and the one it is in.
     const Vec3 there = TileMiddle(w, 2, 2);
-    SetLocalX(box.transform, there.x);
-    w.RunFrames(1);
-    EXPECT_EQ(nav.lastTilesBuilt(), 2);
+    EXPECT_EQ(tilesFor([&] { SetLocalX(box->transform, there.x); }), 2);
     EXPECT_TRUE(Walkable(w, here));
     EXPECT_FALSE(Walkable(w, there));
 
     // Onto the corner of the tile it was in: the four tiles round the corner.
     const float t = TileWidth(w);
-    SetLocalX(box.transform, 2 * t);
-    SetLocalZ(box.transform, 2 * t);
-    w.RunFrames(1);
-    EXPECT_EQ(nav.lastTilesBuilt(), 4);
+    EXPECT_EQ(tilesFor([&] {
+                  SetLocalX(box->transform, 2 * t);
+                  SetLocalZ(box->transform, 2 * t);
+              }),
+              4);
     EXPECT_FALSE(Walkable(w, Vec3(2 * t, 0, 2 * t)));
     EXPECT_TRUE(Walkable(w, there));
 
     const int builds = nav.buildCount();
-    const std::int64_t built = nav.tilesBuilt();
-    box.SetActive(false);
-    w.RunFrames(2);
-    EXPECT_EQ(nav.buildCount(), builds + 1);
-    EXPECT_EQ(nav.tilesBuilt(), built + 4) << "a box taken away frees the tiles it covered";
+    EXPECT_EQ(tilesFor([&] { box->SetActive(false); }), 4) << "a box taken away frees the tiles it covered";
+    EXPECT_EQ(nav.buildCount(), builds + 1) << "one change";
     EXPECT_TRUE(Walkable(w, Vec3(2 * t, 0, 2 * t)));
 }
 
-// A piece of land bought next door reaches more tiles than one frame
-// builds: they are built over the next frames, a frame's share at a time,
-// and the old floor's far tiles stay as they were.
 TEST(NavTiles, AFloorAddedIsBuiltOverSomeFramesAndJoinsTheMesh) {
     World w;
     AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
