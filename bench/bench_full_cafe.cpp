@@ -34,6 +34,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -129,7 +135,12 @@ void BM_AutoplayGame(benchmark::State& state) {
         session.world().MeasureParts(&parts);
         std::array<double, lc::FrameParts::kCount> longestParts{};
         int longestFrame = 0, longestTiles = 0;
-        double longestOutside = 0;  // the session's own work before the world's frame: the built-in player
+        double longestOutside = 0;
+        // By the thread's CPU time, which a loaded machine's other work does
+        // not add to as it does to wall time.
+        double longestCpu = 0;
+        int longestCpuAt = 0;
+        bool longestCpuRebuilt = false;  // the session's own work before the world's frame: the built-in player
         bool longestRebuilt = false;
         std::vector<double> frames, buildFrames;
         frames.reserve(kFrames);
@@ -137,10 +148,17 @@ void BM_AutoplayGame(benchmark::State& state) {
         const auto start = Clock::now();
         for (int i = 0; i < kFrames; ++i) {
             const std::int64_t tiles = nav.tilesBuilt();
+            const double cpuBefore = ThreadCpuSeconds();
             const auto before = Clock::now();
             session.Frame(kFrame);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            const double cpuUs = (ThreadCpuSeconds() - cpuBefore) * 1e6;
             if (i < kFirstSecond) continue;
+            if (cpuUs > longestCpu) {
+                longestCpu = cpuUs;
+                longestCpuAt = i;
+                longestCpuRebuilt = nav.tilesBuilt() != tiles;
+            }
             const bool rebuilt = nav.tilesBuilt() != tiles;
             if (frames.empty() || us > frames[static_cast<std::size_t>(longestFrame)]) {
                 longestFrame = static_cast<int>(frames.size());
@@ -172,9 +190,12 @@ void BM_AutoplayGame(benchmark::State& state) {
                         longestParts[static_cast<std::size_t>(p)]);
         std::printf("  built-in player %.3f", longestOutside);
         if (longestRebuilt) std::printf("  (%d navigation tiles built)", longestTiles);
+        std::printf("\nthe longest frame by CPU time: %.3f ms (at %.1f s%s)", longestCpu / 1000.0,
+                    (longestCpuAt + 1) / 60.0, longestCpuRebuilt ? ", a navigation rebuild" : "");
         std::printf("\nnavigation: %d changes built over %.0f frames, %.0f tiles built in all, mesh of %d tiles\n\n",
                     nav.buildCount(), builds, static_cast<double>(nav.tilesBuilt()), nav.tileCount());
         state.counters["max_frame_ms"] = f.max / 1000.0;
+        state.counters["max_frame_cpu_ms"] = longestCpu / 1000.0;
         state.counters["median_us"] = f.median;
         state.counters["p99_us"] = f.p99;
         state.counters["rebuild_frames"] = builds;

@@ -20,7 +20,7 @@ struct NavBuildSettings {
     // Cells along a side of one tile of the mesh: a change builds again only
     // the tiles it reaches, so smaller tiles cost less per change, but each
     // also samples a border around itself and splits paths at its edges.
-    int tileCells = 24;
+    int tileCells = 40;
 };
 
 }  // namespace lc

@@ -40,7 +40,7 @@ public:
 
     // Tiles built in one frame at most; a change that reaches more (a piece
     // of land) is built over several frames.
-    static constexpr int kTilesPerFrame = 2;
+    static constexpr int kTilesPerFrame = 1;
 
     int Order() const override { return system_order::kNavigation; }
     void FrameUpdate(float frameSeconds) override;
