@@ -6,8 +6,9 @@
 // The mesh is built on the first navigation step or query after a floor or
 // obstacle appeared, went, moved or changed size, or at once by Build().
 // It is made of tiles, and a change builds again only the tiles the box
-// reaches, where it was and where it is now: a bought computer costs a
-// frame a millisecond or so, not the whole cafe's mesh. A box that a tween
+// reaches, where it was and where it is now, one tile a frame: a bought
+// computer costs a few frames a millisecond or so each, not one frame the
+// whole cafe's mesh. A box that a tween
 // is moving or scaling (a bought computer bouncing into place) is built
 // once, from where the tween leaves it: until then the mesh stays as it
 // was, rather than being rebuilt on every frame of the bounce, which a
@@ -38,8 +39,9 @@ public:
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
 
-    // Tiles built in one frame at most; a change that reaches more (a piece
-    // of land) is built over several frames.
+    // Tiles built in one frame at most: a change that reaches more (a bought
+    // computer reaches two or three, a piece of land a dozen) is built over
+    // as many frames, so that none of them stutters.
     static constexpr int kTilesPerFrame = 1;
 
     int Order() const override { return system_order::kNavigation; }

@@ -2,8 +2,8 @@
 // A box of its object that the navigation mesh is built from: `size` around
 // `center`, in the object's own space, so it follows the object's position,
 // rotation and scale. Moving, resizing, showing or hiding one rebuilds the
-// tiles of the mesh it reaches, where it was and where it is, before the
-// next navigation step (a millisecond or so for a piece of furniture):
+// tiles of the mesh it reaches, where it was and where it is, from the next
+// navigation step on, a tile a frame (a millisecond or so each):
 // they are for floors and furniture, not for things in motion. One that a
 // tween moves or scales is built once, where the tween leaves it.
 #include <cstdint>
