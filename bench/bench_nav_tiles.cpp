@@ -5,7 +5,8 @@
 // tiles it reaches.
 //   build-rel/bench/bench_nav_tiles
 // `change_ms_median`, `change_ms_max`: the wall time of one such change;
-// `tiles_per_change`: the tiles it built, on average.
+// `tiles_per_change`: the tiles it built, on average; `ms_per_tile`: what a
+// tile costs, which is what a frame spends on one (a frame builds one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,12 +75,15 @@ void BM_NavTileSize(benchmark::State& state) {
     state.counters["whole_ms"] = whole[whole.size() / 2];
     state.counters["change_ms_median"] = changes.empty() ? 0.0 : changes[changes.size() / 2];
     state.counters["change_ms_max"] = changes.empty() ? 0.0 : changes.back();
+    double total = 0;
+    for (const double ms : changes) total += ms;
+    state.counters["ms_per_tile"] = tiles > 0 ? total / tiles : 0.0;
     state.counters["tiles_per_change"] = changes.empty() ? 0.0 : tiles / static_cast<double>(changes.size());
     state.counters["tiles"] = nav.tileCount();
     state.counters["polygons"] = nav.polygonCount();
     state.counters["obstacles"] = static_cast<double>(obstacles.size());
     lc::bench::RemoveSave(o.save);
 }
-BENCHMARK(BM_NavTileSize)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NavTileSize)->Arg(16)->Arg(24)->Arg(32)->Arg(36)->Arg(40)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
