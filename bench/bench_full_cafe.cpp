@@ -34,6 +34,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -112,8 +118,9 @@ BENCHMARK(BM_BusyFullCafeHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The built-in player's game from a fresh save to forty minutes, by when it
 // has bought everything. A frame that rebuilds the navigation mesh is one of
-// a purchase (a computer, a piece of land); what it costs over the frame
-// median is what the purchase adds.
+// a purchase (a computer, a piece of land; a piece of land over a few
+// frames); what it costs over the frame median is what the purchase adds. Prints the frame's median, p99 and max
+// after the first second, and where the longest frame's time went.
 void BM_AutoplayGame(benchmark::State& state) {
     lc::Options options = Cafe("lancafe-bench-autoplay.db");
     options.autoplay = true;
@@ -124,28 +131,73 @@ void BM_AutoplayGame(benchmark::State& state) {
         lc::GameSession session(options);
         Quiet(session);
         lc::NavSystem& nav = session.world().System<lc::NavSystem>();
+        lc::FrameParts parts;
+        session.world().MeasureParts(&parts);
+        std::array<double, lc::FrameParts::kCount> longestParts{};
+        int longestFrame = 0, longestTiles = 0;
+        double longestOutside = 0;
+        // By the thread's CPU time, which a loaded machine's other work does
+        // not add to as it does to wall time.
+        double longestCpu = 0;
+        int longestCpuAt = 0;
+        bool longestCpuRebuilt = false;  // the session's own work before the world's frame: the built-in player
+        bool longestRebuilt = false;
         std::vector<double> frames, buildFrames;
         frames.reserve(kFrames);
         const double cpuStart = CpuSeconds();
         const auto start = Clock::now();
         for (int i = 0; i < kFrames; ++i) {
-            const int builds = nav.buildCount();
+            const std::int64_t tiles = nav.tilesBuilt();
+            const double cpuBefore = ThreadCpuSeconds();
             const auto before = Clock::now();
             session.Frame(kFrame);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            const double cpuUs = (ThreadCpuSeconds() - cpuBefore) * 1e6;
             if (i < kFirstSecond) continue;
+            if (cpuUs > longestCpu) {
+                longestCpu = cpuUs;
+                longestCpuAt = i;
+                longestCpuRebuilt = nav.tilesBuilt() != tiles;
+            }
+            const bool rebuilt = nav.tilesBuilt() != tiles;
+            if (frames.empty() || us > frames[static_cast<std::size_t>(longestFrame)]) {
+                longestFrame = static_cast<int>(frames.size());
+                for (int p = 0; p < lc::FrameParts::kCount; ++p)
+                    longestParts[static_cast<std::size_t>(p)] = parts.seconds(static_cast<lc::FramePart>(p)) * 1e3;
+                longestOutside = us / 1000.0;
+                for (int p = 0; p < lc::FrameParts::kCount; ++p) longestOutside -= longestParts[static_cast<std::size_t>(p)];
+                longestRebuilt = rebuilt;
+                longestTiles = rebuilt ? nav.lastTilesBuilt() : 0;
+            }
             frames.push_back(us);
-            if (nav.buildCount() != builds) buildFrames.push_back(us);
+            if (rebuilt) buildFrames.push_back(us);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = CpuSeconds() - cpuStart;
+        session.world().MeasureParts(nullptr);
         const double builds = static_cast<double>(buildFrames.size());
         const Spread b = SpreadOf(buildFrames);
         const Spread f = SpreadOf(frames);
         double extra = 0;
         for (const double us : buildFrames) extra += us - f.median;
+        std::printf("\nautoplay, seed 1, 40 min, after the first second: frame median %.1f us, p99 %.1f us, "
+                    "max %.3f ms (at %.1f s of game time%s)\n",
+                    f.median, f.p99, f.max / 1000.0, (longestFrame + kFirstSecond + 1) / 60.0,
+                    longestRebuilt ? ", a navigation rebuild" : "");
+        std::printf("the longest frame by part (ms):");
+        for (int p = 0; p < lc::FrameParts::kCount; ++p)
+            std::printf("  %s %.3f", lc::FrameParts::Name(static_cast<lc::FramePart>(p)),
+                        longestParts[static_cast<std::size_t>(p)]);
+        std::printf("  built-in player %.3f", longestOutside);
+        if (longestRebuilt) std::printf("  (%d navigation tiles built)", longestTiles);
+        std::printf("\nthe longest frame by CPU time: %.3f ms (at %.1f s%s)", longestCpu / 1000.0,
+                    (longestCpuAt + 1) / 60.0, longestCpuRebuilt ? ", a navigation rebuild" : "");
+        std::printf("\nnavigation: %d changes built over %.0f frames, %.0f tiles built in all, mesh of %d tiles\n\n",
+                    nav.buildCount(), builds, static_cast<double>(nav.tilesBuilt()), nav.tileCount());
         state.counters["max_frame_ms"] = f.max / 1000.0;
+        state.counters["max_frame_cpu_ms"] = longestCpu / 1000.0;
         state.counters["median_us"] = f.median;
+        state.counters["p99_us"] = f.p99;
         state.counters["rebuild_frames"] = builds;
         state.counters["rebuild_max_ms"] = b.max / 1000.0;
         state.counters["ms_per_rebuild"] = builds > 0 ? extra / builds / 1000.0 : 0.0;

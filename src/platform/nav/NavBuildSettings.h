@@ -17,6 +17,13 @@ struct NavBuildSettings {
     // A floor wider than this many cells is sampled more coarsely instead,
     // so that a stray huge ground plane cannot exhaust memory.
     int maxCellsPerSide = 1024;
+    // Cells along a side of one tile of the mesh (36: 4.8 m, a computer's
+    // place and the way round it). A change builds again only the tiles it
+    // reaches, one a frame, so a tile is what a frame may spend at a
+    // purchase (about a millisecond); smaller tiles cost less each, but each
+    // also samples a border of its own and cuts the floor and the ways over
+    // it into more polygons.
+    int tileCells = 36;
 };
 
 }  // namespace lc

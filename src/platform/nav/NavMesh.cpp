@@ -1,33 +1,38 @@
 #include "platform/nav/NavMesh.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
+#include <limits>
 
 namespace lc {
 
 namespace {
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxStraightPoints = 256;
+// A polygon reference holds the tile, the polygon in it and a count of the
+// tile's replacements in 32 bits; Detour wants at least 10 for the count.
+constexpr int kRefBits = 22;
+constexpr int kMostPolyBits = 14;
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMesh::FromData(unsigned char* data, int size) {
+std::unique_ptr<NavMesh> NavMesh::Create(const Vec3& origin, float tileWidth, int maxTiles) {
     std::unique_ptr<NavMesh> out(new NavMesh());
     out->mesh_ = dtAllocNavMesh();
     out->query_ = dtAllocNavMeshQuery();
-    if (!out->mesh_ || !out->query_) {
-        dtFree(data);
-        throw NavMeshError("out of memory for the navigation mesh");
-    }
-    if (dtStatusFailed(out->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        throw NavMeshError("Detour rejected the navigation mesh data");
-    }
+    if (!out->mesh_ || !out->query_) throw NavMeshError("out of memory for the navigation mesh");
+    const int tiles = static_cast<int>(dtNextPow2(static_cast<unsigned>(std::max(1, maxTiles))));
+    const int tileBits = static_cast<int>(dtIlog2(static_cast<unsigned>(tiles)));
+    if (tileBits > kRefBits - 8) throw NavMeshError("the floor needs more navigation tiles than Detour can number");
+    dtNavMeshParams params{};
+    dtVcopy(params.orig, &origin.x);
+    params.tileWidth = tileWidth;
+    params.tileHeight = tileWidth;
+    params.maxTiles = tiles;
+    params.maxPolys = 1 << std::min(kMostPolyBits, kRefBits - tileBits);
+    if (dtStatusFailed(out->mesh_->init(&params))) throw NavMeshError("Detour rejected the navigation mesh's tiling");
     if (dtStatusFailed(out->query_->init(out->mesh_, kQueryNodes))) {
         throw NavMeshError("could not set up navigation queries");
-    }
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(out->mesh_)->getTile(0);
-    if (tile && tile->header) {
-        out->boundsMin_ = Vec3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]);
-        out->boundsMax_ = Vec3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]);
     }
     return out;
 }
@@ -37,9 +42,52 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
+void NavMesh::ReplaceTile(int x, int z, unsigned char* data, int size) {
+    if (const dtTileRef old = mesh_->getTileRefAt(x, z, 0)) mesh_->removeTile(old, nullptr, nullptr);
+    if (data && dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        UpdateBounds();
+        throw NavMeshError("Detour rejected a navigation tile (more polygons than a tile may hold?)");
+    }
+    UpdateBounds();
+}
+
+bool NavMesh::HasTile(int x, int z) const { return mesh_->getTileRefAt(x, z, 0) != 0; }
+
+int NavMesh::maxTiles() const { return static_cast<const dtNavMesh*>(mesh_)->getMaxTiles(); }
+
+int NavMesh::tileCount() const {
+    const dtNavMesh* m = mesh_;
+    int n = 0;
+    for (int i = 0; i < m->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m->getTile(i);
+        if (tile && tile->header) ++n;
+    }
+    return n;
+}
+
 int NavMesh::polygonCount() const {
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-    return tile && tile->header ? tile->header->polyCount : 0;
+    const dtNavMesh* m = mesh_;
+    int n = 0;
+    for (int i = 0; i < m->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m->getTile(i);
+        if (tile && tile->header) n += tile->header->polyCount;
+    }
+    return n;
+}
+
+void NavMesh::UpdateBounds() {
+    const dtNavMesh* m = mesh_;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < m->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = m->getTile(i);
+        if (!tile || !tile->header) continue;
+        lo = glm::min(lo, Vec3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
+        hi = glm::max(hi, Vec3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
+    }
+    if (lo.x > hi.x) lo = hi = Vec3(0.0f);
+    boundsMin_ = lo;
+    boundsMax_ = hi;
 }
 
 bool NavMesh::FindNearest(const Vec3& position, const Vec3& halfExtents, dtPolyRef& ref, Vec3& point) {
@@ -57,6 +105,22 @@ bool NavMesh::FindNearestAnywhere(const Vec3& position, dtPolyRef& ref, Vec3& po
     // Far away: a box reaching every corner of the mesh from here.
     const Vec3 reach = glm::max(glm::abs(position - boundsMin_), glm::abs(position - boundsMax_)) + 1.0f;
     return FindNearest(position, reach, ref, point);
+}
+
+int NavMesh::NearestAlong(const dtPolyRef* path, int count, const Vec3& target, Vec3& point) {
+    int best = count - 1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < count; ++i) {
+        float c[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(path[i], &target.x, c, nullptr))) continue;
+        const float d = dtVdistSqr(c, &target.x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+            point = Vec3(c[0], c[1], c[2]);
+        }
+    }
+    return best;
 }
 
 float NavMesh::PathLength(const Vec3& from, const Vec3& to, const dtPolyRef* path, int count) {

@@ -27,16 +27,6 @@ Corners WorldCorners(const NavMeshBuilder::Box& box) {
     return out;
 }
 
-struct Bounds {
-    Vec3 min{std::numeric_limits<float>::max()};
-    Vec3 max{std::numeric_limits<float>::lowest()};
-    void Add(const Vec3& p) {
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
-    bool empty() const { return min.x > max.x; }
-};
-
 // The six faces of a box as triangles over its corners, each walkable only
 // when it faces up no steeper than the slope limit.
 void AddBoxTriangles(const NavMeshBuilder::Box& box, float minUpNormal, std::vector<float>& verts,
@@ -192,65 +182,145 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, 
 
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const std::vector<Box>& floors,
-                                               const std::vector<Box>& obstacles) {
-    if (floors.empty()) return nullptr;
+NavMeshBuilder::Area NavMeshBuilder::AreaOf(const Box& box) {
+    Area a;
+    for (const Vec3& p : WorldCorners(box)) {
+        a.min = glm::min(a.min, Vec2(p.x, p.z));
+        a.max = glm::max(a.max, Vec2(p.x, p.z));
+    }
+    return a;
+}
 
-    Bounds bounds;
-    for (const Box& b : floors)
-        for (const Vec3& p : WorldCorners(b)) bounds.Add(p);
-    const float extent = std::max(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z);
-    const float cs = std::max(s.cellSize, extent / static_cast<float>(std::max(16, s.maxCellsPerSide)));
-    const float ch = s.cellHeight;
-    float bmin[3] = {bounds.min.x - cs, bounds.min.y - ch, bounds.min.z - cs};
-    float bmax[3] = {bounds.max.x + cs, bounds.max.y + s.agentHeight + ch, bounds.max.z + cs};
-
+NavMeshBuilder::NavMeshBuilder(const NavBuildSettings& s, const std::vector<Box>& floors) : settings_(s) {
+    Area all;
+    for (const Box& b : floors) all.Add(AreaOf(b));
+    if (all.empty()) return;
+    const float extent = std::max(all.max.x - all.min.x, all.max.y - all.min.y);
+    cellSize_ = std::max(s.cellSize, extent / static_cast<float>(std::max(16, s.maxCellsPerSide)));
     // Whole cells, with a little slack for a setting that is a fraction of
     // another (a cell a third of the radius is 3 cells, not 3.0000001).
     constexpr float kSlack = 1e-3f;
-    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch - kSlack));
-    const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch + kSlack));
-    const int walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs - kSlack));
+    walkableHeight_ = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight - kSlack));
+    walkableClimb_ = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight + kSlack));
+    walkableRadius_ = static_cast<int>(std::ceil(s.agentRadius / cellSize_ - kSlack));
+    // A tile sees this far past its edges, so that what stands just across
+    // one carves it as it carves its neighbour.
+    border_ = walkableRadius_ + 3;
+    tileCells_ = std::max(8, s.tileCells);
+    floorTiles_ = TilesTouching(all, 0.0f);
+    // However far the floors reach, a tile count Detour can number: coarser
+    // tiles for a huge floor.
+    while (floorTiles_.count() > kMostTiles) {
+        tileCells_ *= 2;
+        floorTiles_ = TilesTouching(all, 0.0f);
+    }
+}
+
+NavMeshBuilder::TileRange NavMeshBuilder::TilesTouching(const Area& area, float pad) const {
+    const float w = tileWidth();
+    TileRange r;
+    r.x0 = static_cast<int>(std::floor((area.min.x - pad) / w));
+    r.z0 = static_cast<int>(std::floor((area.min.y - pad) / w));
+    r.x1 = static_cast<int>(std::floor((area.max.x + pad) / w));
+    r.z1 = static_cast<int>(std::floor((area.max.y + pad) / w));
+    return r;
+}
+
+NavMeshBuilder::TileRange NavMeshBuilder::TilesReading(const Area& area) const {
+    return TilesTouching(area, static_cast<float>(border_) * cellSize_);
+}
+
+bool NavMeshBuilder::SameGrid(const NavMeshBuilder& other) const {
+    return cellSize_ == other.cellSize_ && tileCells_ == other.tileCells_;
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::NewMesh() const {
+    // Room for the floors to grow to twice their tiles before the mesh is
+    // laid out anew.
+    return NavMesh::Create(Vec3(0.0f), tileWidth(), std::max(16, 2 * floorTiles_.count()));
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const std::vector<Box>& floors,
+                                               const std::vector<Box>& obstacles) {
+    if (floors.empty()) return nullptr;
+    return NavMeshBuilder(s, floors).BuildAll(floors, obstacles);
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::BuildAll(const std::vector<Box>& floors, const std::vector<Box>& obstacles) const {
+    std::unique_ptr<NavMesh> mesh = NewMesh();
+    const TileRange& r = floorTiles_;
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x) BuildTile(*mesh, x, z, floors, obstacles);
+    if (mesh->polygonCount() == 0) {
+        throw NavMeshError("no walkable floor is left once obstacles and the agent radius are carved out");
+    }
+    return mesh;
+}
+
+void NavMeshBuilder::BuildTile(NavMesh& mesh, int tx, int tz, const std::vector<Box>& floors,
+                               const std::vector<Box>& obstacles) const {
+    const NavBuildSettings& s = settings_;
+    const float cs = cellSize_;
+    const float ch = s.cellHeight;
+    const float w = tileWidth();
+    const float pad = static_cast<float>(border_) * cs;
+    Area reach;
+    reach.min = Vec2(static_cast<float>(tx) * w - pad, static_cast<float>(tz) * w - pad);
+    reach.max = Vec2(static_cast<float>(tx + 1) * w + pad, static_cast<float>(tz + 1) * w + pad);
+
+    // Only what reaches into the tile or its border is sampled; the tile's
+    // height range is that of its own floors.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const float minUpNormal = std::cos(glm::radians(s.agentMaxSlope));
+    float ymin = std::numeric_limits<float>::max(), ymax = std::numeric_limits<float>::lowest();
+    for (const Box& b : floors) {
+        if (!AreaOf(b).Overlaps(reach)) continue;
+        for (const Vec3& p : WorldCorners(b)) {
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+        AddBoxTriangles(b, minUpNormal, verts, tris, areas);
+    }
+    if (tris.empty()) {
+        mesh.ReplaceTile(tx, tz, nullptr, 0);
+        return;
+    }
+    float bmin[3] = {reach.min.x, ymin - ch, reach.min.y};
+    float bmax[3] = {reach.max.x, ymax + s.agentHeight + ch, reach.max.y};
     const int maxEdgeLen = static_cast<int>(12.0f / cs);
     const int minRegionArea = static_cast<int>(std::ceil(0.5f / (cs * cs)));
     const int mergeRegionArea = static_cast<int>(std::ceil(8.0f / (cs * cs)));
     constexpr int kVertsPerPoly = 6;
 
     rcContext ctx(false);
-    int width = 0, height = 0;
-    rcCalcGridSize(bmin, bmax, cs, &width, &height);
-
+    const int side = tileCells_ + 2 * border_;
     HeightfieldPtr hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, width, height, bmin, bmax, cs, ch)) {
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, side, side, bmin, bmax, cs, ch)) {
         throw NavMeshError("out of memory for the floor's height samples");
     }
-
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    const float minUpNormal = std::cos(glm::radians(s.agentMaxSlope));
-    for (const Box& b : floors) AddBoxTriangles(b, minUpNormal, verts, tris, areas);
     if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                              static_cast<int>(areas.size()), *hf, walkableClimb)) {
+                              static_cast<int>(areas.size()), *hf, walkableClimb_)) {
         throw NavMeshError("could not sample the floor");
     }
     // After the floors: where an obstacle's column meets a floor, its top wins.
     for (const Box& b : obstacles)
-        if (!AddSolidBox(ctx, *hf, b, walkableClimb)) {
+        if (AreaOf(b).Overlaps(reach) && !AddSolidBox(ctx, *hf, b, walkableClimb_)) {
             throw NavMeshError("out of memory while carving obstacles");
         }
 
-    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *hf);
+    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb_, *hf);
+    rcFilterLedgeSpans(&ctx, walkableHeight_, walkableClimb_, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, walkableHeight_, *hf);
 
     CompactPtr chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *hf, *chf)) {
+    if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight_, walkableClimb_, *hf, *chf)) {
         throw NavMeshError("could not build the compact floor samples");
     }
     hf.reset();
-    if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, minRegionArea, mergeRegionArea)) {
+    if (!rcErodeWalkableArea(&ctx, walkableRadius_, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, border_, minRegionArea, mergeRegionArea)) {
         throw NavMeshError("could not divide the floor into regions");
     }
     // Outlines within 0.8 of a cell of the carved floor: coarser ones cut
@@ -264,7 +334,8 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
         throw NavMeshError("could not build the floor's polygons");
     }
     if (pmesh->npolys == 0) {
-        throw NavMeshError("no walkable floor is left once obstacles and the agent radius are carved out");
+        mesh.ReplaceTile(tx, tz, nullptr, 0);
+        return;
     }
     DetailPtr dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * 6.0f, ch, *dmesh)) {
@@ -289,6 +360,9 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
     params.cs = cs;
@@ -299,7 +373,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildSettings& s, const 
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         throw NavMeshError("Detour could not pack the navigation mesh");
     }
-    return NavMesh::FromData(data, size);
+    mesh.ReplaceTile(tx, tz, data, size);
 }
 
 }  // namespace lc

@@ -124,15 +124,17 @@ void NavSystem::SetSettings(const NavBuildSettings& settings) {
 void NavSystem::AddVolume(NavVolume& volume) {
     if (volume.system_) return;
     volume.system_ = this;
+    volume.ForgetBuilt();
     volumes_.push_back(&volume);
-    dirty_ = true;
 }
 
 void NavSystem::RemoveVolume(NavVolume& volume) {
     auto it = std::find(volumes_.begin(), volumes_.end(), &volume);
     if (it != volumes_.end()) volumes_.erase(it);
     volume.system_ = nullptr;
-    dirty_ = true;
+    NavMeshBuilder::Area gone;
+    if (volume.BuiltArea(gone.min, gone.max)) goneAreas_.push_back(gone);
+    volume.ForgetBuilt();
 }
 
 bool NavSystem::VolumesChanged() const {
@@ -152,20 +154,50 @@ bool NavSystem::ChangeInMotion() const {
 }
 
 void NavSystem::EnsureBuilt() {
-    if (!dirty_ && !VolumesChanged()) return;
     // The first mesh is never put off: without it nobody walks at all.
-    if (buildCount_ > 0 && ChangeInMotion()) return;
-    Build();
+    if ((dirty_ || !goneAreas_.empty() || VolumesChanged()) && (buildCount_ == 0 || !ChangeInMotion())) {
+        Rebuild();
+        return;
+    }
+    if (!pendingTiles_.empty() && tileBudget_ > 0) BuildPendingTiles();
 }
 
 void NavSystem::Build() {
+    dirty_ = true;
+    Rebuild();
+}
+
+void NavSystem::Rebuild() {
     const auto start = std::chrono::steady_clock::now();
     std::vector<NavMeshBuilder::Box> floors, obstacles;
     for (NavVolume* v : volumes_) {
-        v->MarkBuilt();
         NavMeshBuilder::Box box{v->transform().localToWorldMatrix(), v->center, v->size};
         (v->kind() == NavVolume::Kind::Floor ? floors : obstacles).push_back(box);
     }
+    const NavMeshBuilder builder(settings_, floors);
+    // Only a mesh laid out as these floors want it takes new tiles: new
+    // settings, a floor grown past the tiles it has room for or the first
+    // build make a whole new one.
+    const bool tiles = mesh_ && !dirty_ && !floors.empty() && grid_ && grid_->SameGrid(builder) &&
+                       [&] {
+                           NavMeshBuilder::TileRange all = meshTiles_;
+                           all.Add(builder.floorTiles());
+                           return all.count() <= mesh_->maxTiles();
+                       }();
+    if (tiles) QueueChangedTiles(builder);
+    for (NavVolume* v : volumes_) {
+        const NavMeshBuilder::Area area = NavMeshBuilder::AreaOf({v->transform().localToWorldMatrix(), v->center, v->size});
+        v->MarkBuilt(area.min, area.max);
+    }
+    goneAreas_.clear();
+    dirty_ = false;
+    ++buildCount_;
+    if (!tiles || !BuildPendingTiles(floors, obstacles)) BuildWhole(builder, floors, obstacles);
+    lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void NavSystem::BuildWhole(const NavMeshBuilder& builder, const std::vector<NavMeshBuilder::Box>& floors,
+                           const std::vector<NavMeshBuilder::Box>& obstacles) {
     // The crowds hold references into the old mesh: they go first, and each
     // agent is placed again, and sent on its way again, on the new one.
     for (NavMeshAgent* a : agents_) {
@@ -175,13 +207,21 @@ void NavSystem::Build() {
     solid_.reset();
     bodiless_.reset();
     mesh_.reset();
+    grid_.reset();
+    meshTiles_ = {};
+    pendingTiles_.clear();
+    lastTilesBuilt_ = 0;
 
     // A scene whose floor leaves no room to walk is a content problem: said
     // once per rebuild, and the agents stand still.
-    try {
-        mesh_ = NavMeshBuilder::Build(settings_, floors, obstacles);
-    } catch (const NavMeshError& e) {
-        spdlog::error("navigation: {}", e.what());
+    if (!floors.empty()) {
+        try {
+            mesh_ = builder.BuildAll(floors, obstacles);
+            lastTilesBuilt_ = builder.floorTiles().count();
+            tilesBuilt_ += lastTilesBuilt_;
+        } catch (const NavMeshError& e) {
+            spdlog::error("navigation: {}", e.what());
+        }
     }
     if (mesh_) {
         solid_ = std::make_unique<NavCrowd>(*mesh_, false, kSolidCapacity);
@@ -193,9 +233,104 @@ void NavSystem::Build() {
             mesh_.reset();
         }
     }
-    dirty_ = false;
-    ++buildCount_;
+    if (mesh_) {
+        grid_ = std::make_unique<NavMeshBuilder>(builder);
+        meshTiles_ = builder.floorTiles();
+    }
+}
+
+void NavSystem::QueueChangedTiles(const NavMeshBuilder& builder) {
+    // Nothing is built past the floors, but tiles the floors no longer
+    // reach may still be there to take away.
+    NavMeshBuilder::TileRange bounds = meshTiles_;
+    bounds.Add(builder.floorTiles());
+    const auto reach = [&](const NavMeshBuilder::Area& area) {
+        const NavMeshBuilder::TileRange r = builder.TilesReading(area).Within(bounds);
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) pendingTiles_.emplace_back(x, z);
+    };
+    for (const NavMeshBuilder::Area& area : goneAreas_) reach(area);
+    {
+        const Transform::ReadPass pass;
+        for (const NavVolume* v : volumes_) {
+            if (!v->ChangedSinceBuild()) continue;
+            NavMeshBuilder::Area was;
+            if (v->BuiltArea(was.min, was.max)) reach(was);
+            reach(NavMeshBuilder::AreaOf({v->transform().localToWorldMatrix(), v->center, v->size}));
+        }
+    }
+    std::sort(pendingTiles_.begin(), pendingTiles_.end());
+    pendingTiles_.erase(std::unique(pendingTiles_.begin(), pendingTiles_.end()), pendingTiles_.end());
+    meshTiles_ = bounds;
+}
+
+void NavSystem::BuildPendingTiles() {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<NavMeshBuilder::Box> floors, obstacles;
+    for (NavVolume* v : volumes_) {
+        NavMeshBuilder::Box box{v->transform().localToWorldMatrix(), v->center, v->size};
+        (v->kind() == NavVolume::Kind::Floor ? floors : obstacles).push_back(box);
+    }
+    if (!BuildPendingTiles(floors, obstacles)) BuildWhole(NavMeshBuilder(settings_, floors), floors, obstacles);
     lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool NavSystem::BuildPendingTiles(const std::vector<NavMeshBuilder::Box>& floors,
+                                  const std::vector<NavMeshBuilder::Box>& obstacles) {
+    // A change over more tiles than a frame has time for (a piece of land)
+    // is built over the next frames; until then the rest of the mesh is as
+    // it was, and agents walk on it as it is.
+    const int n = std::min(static_cast<int>(pendingTiles_.size()), std::max(0, tileBudget_));
+    lastTilesBuilt_ = 0;
+    try {
+        for (int i = 0; i < n; ++i) {
+            const auto [x, z] = pendingTiles_[static_cast<std::size_t>(i)];
+            grid_->BuildTile(*mesh_, x, z, floors, obstacles);
+            ++lastTilesBuilt_;
+        }
+    } catch (const NavMeshError& e) {
+        spdlog::error("navigation: {}", e.what());
+        return false;
+    }
+    pendingTiles_.erase(pendingTiles_.begin(), pendingTiles_.begin() + n);
+    tileBudget_ -= n;
+    tilesBuilt_ += n;
+    // Every polygon gone: built whole, which says why.
+    if (mesh_->polygonCount() == 0) return false;
+    if (n > 0)
+        for (NavMeshAgent* a : agents_) Refind(*a);
+    return true;
+}
+
+void NavSystem::Refind(NavMeshAgent& a) {
+    if (!a.crowd_) {
+        a.placementFailed_ = false;  // the new tiles may have room for it
+        return;
+    }
+    // A walker sets off on a fresh path after every change, as a player
+    // would: the new box may close its way or open a shorter one. One
+    // standing is only found again where its tile was rebuilt.
+    if (!a.moving_ && mesh_->IsValid(a.heldPoly_)) return;
+    const dtCrowdAgent& seen = a.crowd_->agent(a.crowdIndex_);
+    const Vec3 at = a.moving_ ? ToVec(seen.npos) : a.heldPoint_;
+    dtPolyRef ref;
+    Vec3 point;
+    if (!mesh_->FindNearest(at, PlacementExtents(a), ref, point)) {
+        Unplace(a);
+        a.placementFailed_ = false;
+        return;
+    }
+    dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
+    ag.corridor.reset(ref, &point.x);
+    dtVcopy(ag.npos, &point.x);
+    ag.boundary.reset();
+    if (a.moving_) {
+        // On from here at the speed it had.
+        ag.ncorners = 0;
+        a.requestPending_ = true;
+    } else {
+        Hold(a);
+    }
 }
 
 bool NavSystem::hasNavMesh() {
@@ -204,6 +339,8 @@ bool NavSystem::hasNavMesh() {
 }
 
 int NavSystem::polygonCount() const { return mesh_ ? mesh_->polygonCount() : 0; }
+
+int NavSystem::tileCount() const { return mesh_ ? mesh_->tileCount() : 0; }
 
 int NavSystem::agentsOnMesh() const {
     return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const NavMeshAgent* a) { return a->crowd_; }));
@@ -379,6 +516,7 @@ void NavSystem::FrameUpdate(float frameSeconds) {
         }
     }
     for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
+    tileBudget_ = kTilesPerFrame;
 }
 
 void NavSystem::Prepare(NavMeshAgent& a) {
@@ -467,8 +605,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     }
     float c[3];
     // Cannot get there (another floor, walled off): as near as the floor allows.
-    if (path_[n - 1] != endRef && dtStatusSucceed(query.closestPointOnPoly(path_[n - 1], &a.destination_.x, c, nullptr)))
-        end = ToVec(c);
+    if (path_[n - 1] != endRef) n = mesh_->NearestAlong(path_.data(), n, a.destination_, end) + 1;
     a.truncatedPath_ = n > kCorridorMax;
     if (a.truncatedPath_) {
         n = kCorridorMax;

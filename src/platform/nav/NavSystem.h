@@ -5,17 +5,24 @@
 //
 // The mesh is built on the first navigation step or query after a floor or
 // obstacle appeared, went, moved or changed size, or at once by Build().
-// A box that a tween is moving or scaling (a bought computer bouncing into
-// place) is built once, from where the tween leaves it: until then the mesh
-// stays as it was, rather than being rebuilt on every frame of the bounce,
-// which a player sees as a stutter. Every rebuild sends the walking agents
-// on a fresh path to their destinations.
+// It is made of tiles, and a change builds again only the tiles the box
+// reaches, where it was and where it is now, one tile a frame: a bought
+// computer costs a few frames a millisecond or so each, not one frame the
+// whole cafe's mesh. A box that a tween
+// is moving or scaling (a bought computer bouncing into place) is built
+// once, from where the tween leaves it: until then the mesh stays as it
+// was, rather than being rebuilt on every frame of the bounce, which a
+// player sees as a stutter. Every rebuild sends the walking agents on a
+// fresh path to their destinations from where they are, at the speed they
+// have; one standing on a rebuilt tile is found again on the new one.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/loop/WorldSystem.h"
 #include "platform/nav/NavBuildSettings.h"
+#include "platform/nav/NavMeshBuilder.h"
 #include "platform/scene/Math.h"
 
 namespace lc {
@@ -32,6 +39,11 @@ public:
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
 
+    // Tiles built in one frame at most: a change that reaches more (a bought
+    // computer reaches two or three, a piece of land a dozen) is built over
+    // as many frames, so that none of them stutters.
+    static constexpr int kTilesPerFrame = 1;
+
     int Order() const override { return system_order::kNavigation; }
     void FrameUpdate(float frameSeconds) override;
 
@@ -39,12 +51,18 @@ public:
     // New settings take effect with the next build, which they trigger.
     void SetSettings(const NavBuildSettings& settings);
 
-    // Builds the mesh now from the floors and obstacles as they are.
+    // Builds the whole mesh now from the floors and obstacles as they are.
     void Build();
     // Whether a mesh exists (after building it if something changed).
     bool hasNavMesh();
     int polygonCount() const;
+    // Builds of the mesh, whole or of some tiles: one per change.
     int buildCount() const { return buildCount_; }
+    // Tiles built so far, by the last build, and changed but not built yet.
+    std::int64_t tilesBuilt() const { return tilesBuilt_; }
+    int lastTilesBuilt() const { return lastTilesBuilt_; }
+    int pendingTileCount() const { return static_cast<int>(pendingTiles_.size()); }
+    int tileCount() const;
     double lastBuildMilliseconds() const { return lastBuildMs_; }
     // Path searches run so far, for tests and benchmarks.
     std::int64_t pathSearchCount() const { return pathSearches_; }
@@ -72,6 +90,19 @@ public:
 
 private:
     void EnsureBuilt();
+    // The tiles that changed, or the whole mesh when it must be laid out anew.
+    void Rebuild();
+    void BuildWhole(const NavMeshBuilder& builder, const std::vector<NavMeshBuilder::Box>& floors,
+                    const std::vector<NavMeshBuilder::Box>& obstacles);
+    // Adds the tiles a change reaches to those still to build, each once.
+    void QueueChangedTiles(const NavMeshBuilder& builder);
+    // As many of the tiles still to build as this frame has left room for;
+    // false when a tile failed, and the mesh is best built whole.
+    bool BuildPendingTiles(const std::vector<NavMeshBuilder::Box>& floors,
+                           const std::vector<NavMeshBuilder::Box>& obstacles);
+    void BuildPendingTiles();
+    // After tiles were replaced: each agent's polygons looked at again.
+    void Refind(NavMeshAgent& agent);
     bool VolumesChanged() const;
     // A changed or new box still on its way to its final shape.
     bool ChangeInMotion() const;
@@ -107,10 +138,17 @@ private:
     std::vector<NavVolume*> volumes_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<unsigned int> path_;
+    std::unique_ptr<NavMeshBuilder> grid_;  // how the current mesh is laid out
+    NavMeshBuilder::TileRange meshTiles_;   // every tile the mesh may have
+    std::vector<NavMeshBuilder::Area> goneAreas_;  // of boxes taken away since the last build
+    std::vector<std::pair<int, int>> pendingTiles_;  // changed, not built yet
+    int tileBudget_ = kTilesPerFrame;
     bool dirty_ = true;
     bool warnedNoFloor_ = false;
     int buildCount_ = 0;
     double lastBuildMs_ = 0;
+    std::int64_t tilesBuilt_ = 0;
+    int lastTilesBuilt_ = 0;
     std::int64_t pathSearches_ = 0;
     std::int64_t crowdSteps_ = 0;
 };

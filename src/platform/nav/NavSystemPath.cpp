@@ -25,10 +25,7 @@ std::vector<Vec3> NavSystem::CalculatePath(const Vec3& from, const Vec3& to) {
         n == 0)
         return {};
     // Walled off: as near as the floor allows.
-    float c[3];
-    if (polys[static_cast<std::size_t>(n - 1)] != endRef &&
-        dtStatusSucceed(query.closestPointOnPoly(polys[static_cast<std::size_t>(n - 1)], &to.x, c, nullptr)))
-        end = Vec3(c[0], c[1], c[2]);
+    if (polys[static_cast<std::size_t>(n - 1)] != endRef) n = mesh_->NearestAlong(polys.data(), n, to, end) + 1;
     std::array<float, kPathCorners * 3> points;
     int corners = 0;
     if (dtStatusFailed(query.findStraightPath(&start.x, &end.x, polys.data(), n, points.data(), nullptr, nullptr,

@@ -20,10 +20,25 @@ bool NavVolume::ChangedSinceBuild() const {
     return transform().version() != builtVersion_ || !SameBits(center, builtCenter_) || !SameBits(size, builtSize_);
 }
 
-void NavVolume::MarkBuilt() {
+void NavVolume::MarkBuilt(const Vec2& min, const Vec2& max) {
     builtVersion_ = transform().version();
     builtCenter_ = center;
     builtSize_ = size;
+    hasBuiltArea_ = true;
+    builtMin_ = min;
+    builtMax_ = max;
+}
+
+void NavVolume::ForgetBuilt() {
+    builtVersion_ = 0;
+    hasBuiltArea_ = false;
+}
+
+bool NavVolume::BuiltArea(Vec2& min, Vec2& max) const {
+    if (!hasBuiltArea_) return false;
+    min = builtMin_;
+    max = builtMax_;
+    return true;
 }
 
 }  // namespace lc

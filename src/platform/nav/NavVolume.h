@@ -2,9 +2,10 @@
 // A box of its object that the navigation mesh is built from: `size` around
 // `center`, in the object's own space, so it follows the object's position,
 // rotation and scale. Moving, resizing, showing or hiding one rebuilds the
-// whole mesh before the next navigation step (some milliseconds for the
-// cafe): they are for floors and furniture, not for things in motion. One
-// that a tween moves or scales is built once, where the tween leaves it.
+// tiles of the mesh it reaches, where it was and where it is, from the next
+// navigation step on, a tile a frame (a millisecond or so each):
+// they are for floors and furniture, not for things in motion. One that a
+// tween moves or scales is built once, where the tween leaves it.
 #include <cstdint>
 
 #include "platform/scene/Component.h"
@@ -37,13 +38,20 @@ private:
     // its own fields, or its object's transform chain (which keeps count of
     // its own changes).
     bool ChangedSinceBuild() const;
-    void MarkBuilt();
+    // `min` and `max`: what the box covered seen from above (x, and z as y).
+    void MarkBuilt(const Vec2& min, const Vec2& max);
+    // As if it had never been built in: a box shown again is built anew.
+    void ForgetBuilt();
+    // What the box covered when it was last built in; false if never.
+    bool BuiltArea(Vec2& min, Vec2& max) const;
 
     Kind kind_;
     NavSystem* system_ = nullptr;
     Vec3 builtCenter_{0.0f};
     Vec3 builtSize_{0.0f};
     std::uint64_t builtVersion_ = 0;  // 0: never built
+    bool hasBuiltArea_ = false;
+    Vec2 builtMin_{0.0f}, builtMax_{0.0f};
 };
 
 }  // namespace lc

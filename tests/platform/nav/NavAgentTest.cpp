@@ -364,9 +364,11 @@ TEST(NavAgent, DestroyedAgentsLeaveTheCrowdAndNobodyWalksAroundThem) {
 TEST(NavAgent, TurnsTowardItsVelocityAtItsAngularSpeed) {
     World w;
     AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
-    NavMeshAgent& a = AddAgent(w, Vec3(-5, 0, 0));  // faces +z
+    // Along +x, off the border of two tiles of the mesh (z = 0), where the
+    // way runs along polygon edges and wavers by a degree or two.
+    NavMeshAgent& a = AddAgent(w, Vec3(-5, 0, 1));  // faces +z
     a.angularSpeed = 90;
-    SendEveryFrame(a, Vec3(5, 0, 0));  // walks along +x
+    SendEveryFrame(a, Vec3(5, 0, 1));
     float previous = 0;
     for (int frame = 0; frame < 90; ++frame) {
         w.RunFrames(1);

@@ -105,25 +105,32 @@ TEST(NavMeshBuild, RebuildsOnlyAfterAVolumeChanges) {
     SetLocalX(box.transform, 5);  // moved
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), 2);
+    RunUntilBuilt(w);
     EXPECT_TRUE(Walkable(w, Vec3(0, 0, 0)));
     EXPECT_FALSE(Walkable(w, Vec3(5, 0, 0)));
 
     box.GetComponent<NavObstacle>()->size = Vec3(6, 1, 2);  // resized
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), 3);
+    RunUntilBuilt(w);
     EXPECT_FALSE(Walkable(w, Vec3(7.5f, 0, 0)));
 
     box.SetActive(false);  // hidden
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), 4);
+    RunUntilBuilt(w);
     EXPECT_TRUE(Walkable(w, Vec3(5, 0, 0)));
 
     GameObject& land = AddFloor(w, Vec3(25, 0, 0), Vec3(10, 0.5f, 10));  // a piece of land opens
-    EXPECT_TRUE(Walkable(w, Vec3(25, 0, 0))) << "a query builds the changed mesh at once";
+    EXPECT_TRUE(nav.hasNavMesh());
+    EXPECT_EQ(nav.buildCount(), 5) << "a query takes the change up at once";
+    RunUntilBuilt(w);
+    EXPECT_TRUE(Walkable(w, Vec3(25, 0, 0)));
     EXPECT_EQ(nav.buildCount(), 5);
     w.scene().Destroy(land);
     w.RunFrames(2);
     EXPECT_EQ(nav.buildCount(), 6);
+    RunUntilBuilt(w);
     EXPECT_FALSE(Walkable(w, Vec3(25, 0, 0)));
     w.RunFrames(10);
     EXPECT_EQ(nav.buildCount(), 6);
@@ -175,12 +182,14 @@ TEST(NavMeshBuild, ChangesUpAVolumesChainRebuildAndOthersDoNot) {
     SetLocalZ(room.transform, 6);  // the grandparent, one field
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), built + 1);
+    RunUntilBuilt(w);
     EXPECT_TRUE(Walkable(w, Vec3(0, 0, 0)));
     EXPECT_FALSE(Walkable(w, Vec3(0, 0, 6)));
 
     box.SetParent(nullptr, false);  // back where its local values put it
     w.RunFrames(1);
     EXPECT_EQ(nav.buildCount(), built + 2);
+    RunUntilBuilt(w);
     EXPECT_FALSE(Walkable(w, Vec3(0, 0, 0)));
     w.RunFrames(3);
     EXPECT_EQ(nav.buildCount(), built + 2);

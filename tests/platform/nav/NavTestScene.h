@@ -71,6 +71,17 @@ inline int RunUntil(World& w, double seconds, const std::function<bool()>& done)
     return -1;
 }
 
+// Runs frames until the navigation has built every tile a change reached (a
+// large change takes a few frames); the frames run.
+inline int RunUntilBuilt(World& w) {
+    int frames = 0;
+    while (w.System<NavSystem>().pendingTileCount() > 0 && frames < 600) {
+        w.RunFrames(1);
+        ++frames;
+    }
+    return frames;
+}
+
 }  // namespace lc::test
 
 namespace lc::test {
