@@ -574,7 +574,9 @@ void GlRenderer::Render(World& world, int width, int height) {
     shadowFar_ = light ? light->shadowDistance : 40.0f;
     if (shadows) {
         lightViewProj = LightViewProjection(*camera, aspect, lightDir_, shadowFar_);
-        DrawShadows(lightViewProj);
+        if (ShadowsMoved(lightViewProj)) DrawShadows(lightViewProj);
+    } else {
+        shadowKey_.clear();
     }
     if (camera) eye_ = camera->transform().position();
 
@@ -625,9 +627,27 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The frame goes to the driver now: an offscreen surface's swap sends
+    // nothing, and a software rasteriser throws away drawing that is still
+    // queued when the next frame clears over it.
+    glFlush();
     g.frameWidth = width;
     g.frameHeight = height;
     g.rendered = true;
+}
+
+bool GlRenderer::ShadowsMoved(const Mat4& lightViewProj) {
+    // The light's view and every caster's place: when none of them changed,
+    // the map drawn last frame still holds.
+    shadowScratch_.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
+    for (const MeshBatch& b : scene_.meshes()) {
+        shadowScratch_.push_back(static_cast<float>(b.casters));
+        for (std::size_t i = 0; i < b.casters; ++i)
+            shadowScratch_.insert(shadowScratch_.end(), &b.instances[i].model[0][0], &b.instances[i].model[0][0] + 16);
+    }
+    if (shadowScratch_ == shadowKey_) return false;
+    shadowKey_.swap(shadowScratch_);
+    return true;
 }
 
 void GlRenderer::UploadInstances() {

@@ -55,6 +55,8 @@ public:
 private:
     struct Gpu;
     void UploadInstances();
+    // Whether the shadow map must be drawn again this frame.
+    bool ShadowsMoved(const Mat4& lightViewProj);
     void DrawShadows(const Mat4& lightViewProj);
     void DrawMeshes(const Mat4& viewProj, const Mat4& lightViewProj, bool shadows, bool seeThrough);
     void BuildFlats(const class Camera& camera);
@@ -70,6 +72,7 @@ private:
     InterfaceWalk interface_;
     Batch2D flats_, overlay_;
     std::vector<float> instanceScratch_;
+    std::vector<float> shadowKey_, shadowScratch_;
     FrameStats stats_;
     // Light-independent settings of the frame being drawn.
     Vec3 lightDir_{0, -1, 0}, lightColor_{1.0f}, ambient_{0.4f};
