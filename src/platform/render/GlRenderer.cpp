@@ -14,6 +14,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderError.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,12 +30,9 @@ namespace {
 // texel covers about two pixels round the player at 540 x 960, which the
 // linear compare filter blends into a soft edge. Twice the size costs a
 // software rasteriser a third more time a frame.
-constexpr int kShadowSize = 1024;
+constexpr int kShadowSize = ShadowFit::kMapSize;
 // Samples a pixel of the frame where the driver offers multisampling.
 constexpr int kWantedSamples = 4;
-// The height of the tallest things standing on the floor: the shadow map holds
-// the ground the camera sees and whatever stands on it up to here.
-constexpr float kCasterHeight = 3.0f;
 // Floats per mesh instance: model matrix, normal matrix columns, colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -154,9 +152,54 @@ void main() {
 }
 )";
 
+// The scene's edges smoothed after it is drawn, where multisampling costs too
+// much: each pixel on an edge (a step in brightness against its neighbours)
+// is mixed with the pixels along the edge, found from the brightness slope.
+// Flat areas leave after five lookups.
+const char* kEdgeVertex = R"(#version 330 core
+void main() {
+    // One triangle over the whole frame.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kEdgeFragment = R"(#version 330 core
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 middle = texture(uScene, uv).rgb;
+    // Each corner lookup falls between four pixels: their mean.
+    float nw = Luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = Luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = Luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = Luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
+    float m = Luma(middle);
+    float low = min(m, min(min(nw, ne), min(sw, se)));
+    float high = max(m, max(max(nw, ne), max(sw, se)));
+    if (high - low < max(0.04, high * 0.125)) {
+        fragColor = vec4(middle, 1.0);
+        return;
+    }
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv - along * (1.0 / 6.0)).rgb + texture(uScene, uv + along * (1.0 / 6.0)).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, uv - along * 0.5).rgb + texture(uScene, uv + along * 0.5).rgb);
+    float w = Luma(wide);
+    // Past the edge's own two sides the wide mix reached across another
+    // edge: the near one keeps thin things whole.
+    fragColor = vec4(w < low || w > high ? near : wide, 1.0);
+}
+)";
+
 // Mesa's software rasterisers shade every sample of a multisampled frame: four
 // samples cost four frames, which a phone-sized window on two threads cannot
-// pay. They draw plain edges unless LANCAFE_MSAA asks for the samples.
+// pay. They smooth the edges with the filter above unless LANCAFE_MSAA asks
+// for the samples.
 bool SoftwareRasteriser() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
@@ -272,7 +315,7 @@ Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b 
 }  // namespace
 
 struct GlRenderer::Gpu {
-    GLuint meshProgram = 0, shadowProgram = 0, batchProgram = 0;
+    GLuint meshProgram = 0, shadowProgram = 0, batchProgram = 0, edgeProgram = 0;
     struct Mesh {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         std::size_t instanceCapacity = 0;
@@ -289,17 +332,28 @@ struct GlRenderer::Gpu {
     // readable one; none when the driver offers no multisampling.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaWidth = 0, msaaHeight = 0, samples = 0;
+    // Without samples on a software rasteriser: the scene is drawn here and
+    // goes through the edge filter onto the readable frame.
+    bool edgeFilter = false;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, edgeVao = 0;
+    int sceneWidth = 0, sceneHeight = 0;
     bool rendered = false;
     // Uniform places.
     GLint meshViewProj = -1, meshLightViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
           meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1, meshEye = -1, meshShadowFar = -1;
     GLint shadowLightViewProj = -1;
     GLint batchMvp = -1, batchSprites = -1, batchFont = -1;
+    GLint edgeScene = -1, edgeTexel = -1;
 
     ~Gpu() {
         glDeleteProgram(meshProgram);
         glDeleteProgram(shadowProgram);
         glDeleteProgram(batchProgram);
+        glDeleteProgram(edgeProgram);
+        glDeleteVertexArrays(1, &edgeVao);
+        glDeleteTextures(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        glDeleteFramebuffers(1, &sceneFbo);
         for (Mesh& m : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             const GLuint buffers[] = {m.vertices, m.indices, m.instances};
@@ -364,7 +418,14 @@ void GlRenderer::Init(const std::string& fontPath) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
-    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) g.samples = 0;
+    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
+        g.samples = 0;
+        g.edgeFilter = true;
+        g.edgeProgram = Program(kEdgeVertex, kEdgeFragment);
+        g.edgeScene = glGetUniformLocation(g.edgeProgram, "uScene");
+        g.edgeTexel = glGetUniformLocation(g.edgeProgram, "uTexel");
+        glGenVertexArrays(1, &g.edgeVao);
+    }
     g.shadowLightViewProj = glGetUniformLocation(g.shadowProgram, "uLightViewProj");
     g.batchMvp = glGetUniformLocation(g.batchProgram, "uMvp");
     g.batchSprites = glGetUniformLocation(g.batchProgram, "uSprites");
@@ -462,6 +523,52 @@ void GlRenderer::EnsureMultisampled(int width, int height) {
     g.msaaHeight = height;
 }
 
+void GlRenderer::EnsureScene(int width, int height) {
+    Gpu& g = *gpu_;
+    if (!g.edgeFilter || (g.sceneFbo && g.sceneWidth == width && g.sceneHeight == height)) return;
+    if (!g.sceneFbo) {
+        glGenFramebuffers(1, &g.sceneFbo);
+        glGenTextures(1, &g.sceneColor);
+        glGenRenderbuffers(1, &g.sceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        g.edgeFilter = false;  // plain edges, not a black frame
+        return;
+    }
+    g.sceneWidth = width;
+    g.sceneHeight = height;
+}
+
+void GlRenderer::FilterEdges(unsigned onto, int width, int height) {
+    Gpu& g = *gpu_;
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(g.edgeProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.sceneColor);
+    glUniform1i(g.edgeScene, 0);
+    glUniform2f(g.edgeTexel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    glBindVertexArray(g.edgeVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+}
+
 void GlRenderer::EnsureTarget(int width, int height) {
     Gpu& g = *gpu_;
     if (g.frameFbo && g.frameWidth == width && g.frameHeight == height) return;
@@ -484,59 +591,6 @@ void GlRenderer::EnsureTarget(int width, int height) {
     g.rendered = false;
 }
 
-namespace {
-
-// Where the ray from `eye` along `dir` meets the floor (y = 0), or the point
-// `distance` along it when it meets the floor farther away or never.
-Vec3 FloorOrReach(const Vec3& eye, const Vec3& dir, float distance) {
-    if (dir.y < -1e-4f) {
-        const float t = -eye.y / dir.y;
-        if (t >= 0 && t < distance) return eye + dir * t;
-    }
-    return eye + dir * distance;
-}
-
-// An orthographic view from the light that holds what the camera sees of the
-// floor within `distance`, and what stands on it: the view's corner rays are
-// cut at the floor, so none of the map goes below the ground. The ball round
-// those points depends only on the camera's height and turn, not on where it
-// stands, and the view is snapped to whole shadow texels: shadow edges stay
-// still while the camera glides after the player.
-Mat4 LightViewProjection(const Camera& camera, float aspect, const Vec3& lightDir, float distance) {
-    const Transform& t = camera.transform();
-    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
-    const float reach = std::clamp(distance, nearPlane + 0.1f, std::max(camera.farClipPlane, nearPlane + 0.1f));
-    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const Vec3 eye = t.position(), f = t.forward(), r = t.right(), u = t.up();
-    Vec3 points[12];
-    int n = 0;
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f}) {
-            const Vec3 dir = glm::normalize(f + r * (sx * tanHalf * aspect) + u * (sy * tanHalf));
-            const Vec3 end = FloorOrReach(eye, dir, reach / std::max(glm::dot(dir, f), 0.01f));
-            const Vec3 floor(end.x, std::min(end.y, 0.0f), end.z);
-            points[n++] = floor;
-            points[n++] = floor + Vec3(0, kCasterHeight, 0);
-            points[n++] = end;
-        }
-    Vec3 center(0.0f);
-    for (const Vec3& p : points) center += p / static_cast<float>(n);
-    float radius = 0;
-    for (const Vec3& p : points) radius = std::max(radius, glm::length(p - center));
-    radius = std::ceil(radius);
-    const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const float back = radius + 60.0f;  // casters behind the view still shade it
-    Mat4 view = glm::lookAt(center - lightDir * back, center, up);
-    const float texel = 2.0f * radius / kShadowSize;
-    Vec4 origin = view * Vec4(center, 1.0f);
-    const Vec2 snap(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
-    view = glm::translate(Mat4(1.0f), Vec3(snap, 0.0f)) * view;
-    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
-    return proj * view;
-}
-
-}  // namespace
-
 void GlRenderer::Render(World& world, int width, int height) {
     Gpu& g = *gpu_;
     stats_ = {};
@@ -544,9 +598,11 @@ void GlRenderer::Render(World& world, int width, int height) {
     height = std::max(height, 1);
     if (!direct_) EnsureTarget(width, height);
     EnsureMultisampled(width, height);
+    EnsureScene(width, height);
     const GLuint resolved = direct_ ? 0 : g.frameFbo;
-    const GLuint target = g.samples ? g.msaaFbo : resolved;
+    const GLuint target = g.samples ? g.msaaFbo : g.edgeFilter ? g.sceneFbo : resolved;
     stats_.samples = g.samples;
+    stats_.edgeFilter = g.edgeFilter;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
     Camera* camera = Camera::main(world);
@@ -573,7 +629,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     Mat4 lightViewProj(1.0f);
     shadowFar_ = light ? light->shadowDistance : 40.0f;
     if (shadows) {
-        lightViewProj = LightViewProjection(*camera, aspect, lightDir_, shadowFar_);
+        lightViewProj = ShadowFit::LightViewProjection(*camera, aspect, lightDir_, shadowFar_);
         if (ShadowsMoved(lightViewProj)) DrawShadows(lightViewProj);
     } else {
         shadowKey_.clear();
@@ -610,6 +666,8 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+    } else if (g.edgeFilter) {
+        FilterEdges(resolved, width, height);
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a World with OpenGL 3.3 core, multisampled where the driver offers
-// it at a fair cost: the lit primitives with one shadow map, the scene's
-// sprites, labels and sparks, then the interface on top.
+// it at a fair cost, else with its edges smoothed after drawing: the lit
+// primitives with one shadow map, the scene's sprites, labels and sparks,
+// then the interface on top.
 // Each frame goes into an off-window frame buffer that stays readable for
 // screenshots, and is then copied onto the window. Needs a current context;
 // GL itself stays inside the source file.
@@ -28,6 +29,7 @@ struct FrameStats {
     std::size_t flatVertices = 0;
     std::size_t interfaceVertices = 0;
     int samples = 0;  // per pixel; 0 when the frame is not multisampled
+    bool edgeFilter = false;  // edges smoothed after drawing, in place of samples
 };
 
 class GlRenderer {
@@ -64,6 +66,9 @@ private:
     void DrawBatch(const Batch2D& batch, const Mat4& mvp, bool depthTest);
     void EnsureTarget(int width, int height);
     void EnsureMultisampled(int width, int height);
+    void EnsureScene(int width, int height);
+    // The drawn scene, its edges smoothed, onto frame buffer `onto`.
+    void FilterEdges(unsigned onto, int width, int height);
 
     std::unique_ptr<Gpu> gpu_;
     SpriteAtlas sprites_;
