@@ -153,9 +153,12 @@ void main() {
 )";
 
 // The scene's edges smoothed after it is drawn, where multisampling costs too
-// much: each pixel on an edge (a step in brightness against its neighbours)
-// is mixed with the pixels along the edge, found from the brightness slope.
-// Flat areas leave after five lookups.
+// much: a pixel that steps in brightness against its neighbours is mixed
+// with its neighbour across the step, more the more its eight neighbours
+// differ from it on the whole, which tells how much of it the shape would
+// cover; along a stair-stepped edge that share changes from pixel to pixel,
+// so the steps fade into a slope. Nine plain lookups a pixel: filtered
+// lookups cost a software rasteriser several times as much.
 const char* kEdgeVertex = R"(#version 330 core
 void main() {
     // One triangle over the whole frame.
@@ -166,33 +169,29 @@ void main() {
 
 const char* kEdgeFragment = R"(#version 330 core
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
+vec3 At(ivec2 p) { return texelFetch(uScene, clamp(p, ivec2(0), textureSize(uScene, 0) - 1), 0).rgb; }
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 middle = texture(uScene, uv).rgb;
-    // Each corner lookup falls between four pixels: their mean.
-    float nw = Luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
-    float ne = Luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
-    float sw = Luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
-    float se = Luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
-    float m = Luma(middle);
-    float low = min(m, min(min(nw, ne), min(sw, se)));
-    float high = max(m, max(max(nw, ne), max(sw, se)));
-    if (high - low < max(0.04, high * 0.125)) {
-        fragColor = vec4(middle, 1.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = At(p), n = At(p + ivec2(0, 1)), s = At(p - ivec2(0, 1)), e = At(p + ivec2(1, 0)), w = At(p - ivec2(1, 0));
+    float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+    float low = min(lm, min(min(ln, ls), min(le, lw)));
+    float high = max(lm, max(max(ln, ls), max(le, lw)));
+    float contrast = high - low;
+    if (contrast < max(0.04, high * 0.125)) {
+        fragColor = vec4(m, 1.0);
         return;
     }
-    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float damp = max((nw + ne + sw + se) * 0.03125, 0.0078125);
-    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, uv - along * (1.0 / 6.0)).rgb + texture(uScene, uv + along * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, uv - along * 0.5).rgb + texture(uScene, uv + along * 0.5).rgb);
-    float w = Luma(wide);
-    // Past the edge's own two sides the wide mix reached across another
-    // edge: the near one keeps thin things whole.
-    fragColor = vec4(w < low || w > high ? near : wide, 1.0);
+    float corners = Luma(At(p + ivec2(1, 1))) + Luma(At(p + ivec2(-1, 1))) + Luma(At(p + ivec2(1, -1))) +
+                    Luma(At(p + ivec2(-1, -1)));
+    float around = (2.0 * (ln + ls + le + lw) + corners) / 12.0;
+    float cover = clamp(abs(around - lm) / contrast, 0.0, 1.0);
+    cover = cover * cover * (3.0 - 2.0 * cover);
+    // The step runs across the screen when brightness changes most upwards.
+    bool acrossScreen = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec3 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n : s) : (abs(le - lm) >= abs(lw - lm) ? e : w);
+    fragColor = vec4(mix(m, other, 0.5 * cover * cover), 1.0);
 }
 )";
 
@@ -343,7 +342,7 @@ struct GlRenderer::Gpu {
           meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1, meshEye = -1, meshShadowFar = -1;
     GLint shadowLightViewProj = -1;
     GLint batchMvp = -1, batchSprites = -1, batchFont = -1;
-    GLint edgeScene = -1, edgeTexel = -1;
+    GLint edgeScene = -1;
 
     ~Gpu() {
         glDeleteProgram(meshProgram);
@@ -423,7 +422,6 @@ void GlRenderer::Init(const std::string& fontPath) {
         g.edgeFilter = true;
         g.edgeProgram = Program(kEdgeVertex, kEdgeFragment);
         g.edgeScene = glGetUniformLocation(g.edgeProgram, "uScene");
-        g.edgeTexel = glGetUniformLocation(g.edgeProgram, "uTexel");
         glGenVertexArrays(1, &g.edgeVao);
     }
     g.shadowLightViewProj = glGetUniformLocation(g.shadowProgram, "uLightViewProj");
@@ -552,7 +550,7 @@ void GlRenderer::EnsureScene(int width, int height) {
     g.sceneHeight = height;
 }
 
-void GlRenderer::FilterEdges(unsigned onto, int width, int height) {
+void GlRenderer::FilterEdges(unsigned onto) {
     Gpu& g = *gpu_;
     glBindFramebuffer(GL_FRAMEBUFFER, onto);
     glDisable(GL_DEPTH_TEST);
@@ -562,7 +560,6 @@ void GlRenderer::FilterEdges(unsigned onto, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.sceneColor);
     glUniform1i(g.edgeScene, 0);
-    glUniform2f(g.edgeTexel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glBindVertexArray(g.edgeVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -667,7 +664,7 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolved);
     } else if (g.edgeFilter) {
-        FilterEdges(resolved, width, height);
+        FilterEdges(resolved);
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -68,7 +68,7 @@ private:
     void EnsureMultisampled(int width, int height);
     void EnsureScene(int width, int height);
     // The drawn scene, its edges smoothed, onto frame buffer `onto`.
-    void FilterEdges(unsigned onto, int width, int height);
+    void FilterEdges(unsigned onto);
 
     std::unique_ptr<Gpu> gpu_;
     SpriteAtlas sprites_;
