@@ -682,10 +682,6 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The frame goes to the driver now: an offscreen surface's swap sends
-    // nothing, and a software rasteriser throws away drawing that is still
-    // queued when the next frame clears over it.
-    glFlush();
     g.frameWidth = width;
     g.frameHeight = height;
     g.rendered = true;
