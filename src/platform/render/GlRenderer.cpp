@@ -206,6 +206,13 @@ bool SoftwareRasteriser() {
            name.find("SwiftShader") != std::string::npos;
 }
 
+// The edge filter costs a software rasteriser nearly half its frames a
+// second; LANCAFE_EDGE_FILTER=0 trades the smooth edges for the frames.
+bool EdgeFilterWanted() {
+    const char* wanted = std::getenv("LANCAFE_EDGE_FILTER");
+    return !(wanted && std::string(wanted) == "0");
+}
+
 // A compiled shader of `type`; throws DisplayError with the driver's log on
 // one line, which names the line of the source that it refuses.
 GLuint Compile(GLenum type, const char* source) {
@@ -419,7 +426,9 @@ void GlRenderer::Init(const std::string& fontPath) {
     g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
     if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
         g.samples = 0;
-        g.edgeFilter = true;
+        g.edgeFilter = EdgeFilterWanted();
+    }
+    if (g.edgeFilter) {
         g.edgeProgram = Program(kEdgeVertex, kEdgeFragment);
         g.edgeScene = glGetUniformLocation(g.edgeProgram, "uScene");
         glGenVertexArrays(1, &g.edgeVao);

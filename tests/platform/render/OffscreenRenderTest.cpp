@@ -277,6 +277,14 @@ TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
     ASSERT_GE(smoothSamples, 2) << "the driver offers no multisampling";
     EXPECT_GT(smooth, 10u) << "blended edge pixels";
     EXPECT_GT(usual, 10u) << "blended edge pixels without asking for samples";
+    // Where the filter stands in for samples, it can be turned off.
+    setenv("LANCAFE_EDGE_FILTER", "0", 1);
+    int offSamples = -1;
+    const std::size_t plain = ColoursOfATurnedBox(offSamples);
+    unsetenv("LANCAFE_EDGE_FILTER");
+    if (offSamples == 0) {
+        EXPECT_LT(plain, 12u) << "the faces and the background, a colour each";
+    }
 }
 
 // On a software rasteriser without samples the filter blends the box's edges
