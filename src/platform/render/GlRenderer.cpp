@@ -14,6 +14,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderError.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,12 +30,9 @@ namespace {
 // texel covers about two pixels round the player at 540 x 960, which the
 // linear compare filter blends into a soft edge. Twice the size costs a
 // software rasteriser a third more time a frame.
-constexpr int kShadowSize = 1024;
+constexpr int kShadowSize = ShadowFit::kMapSize;
 // Samples a pixel of the frame where the driver offers multisampling.
 constexpr int kWantedSamples = 4;
-// The height of the tallest things standing on the floor: the shadow map holds
-// the ground the camera sees and whatever stands on it up to here.
-constexpr float kCasterHeight = 3.0f;
 // Floats per mesh instance: model matrix, normal matrix columns, colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -154,14 +152,65 @@ void main() {
 }
 )";
 
+// The scene's edges smoothed after it is drawn, where multisampling costs too
+// much: a pixel that steps in brightness against its neighbours is mixed
+// with its neighbour across the step, more the more its eight neighbours
+// differ from it on the whole, which tells how much of it the shape would
+// cover; along a stair-stepped edge that share changes from pixel to pixel,
+// so the steps fade into a slope. Nine plain lookups a pixel: filtered
+// lookups cost a software rasteriser several times as much.
+const char* kEdgeVertex = R"(#version 330 core
+void main() {
+    // One triangle over the whole frame.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kEdgeFragment = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+vec3 At(ivec2 p) { return texelFetch(uScene, clamp(p, ivec2(0), textureSize(uScene, 0) - 1), 0).rgb; }
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = At(p), n = At(p + ivec2(0, 1)), s = At(p - ivec2(0, 1)), e = At(p + ivec2(1, 0)), w = At(p - ivec2(1, 0));
+    float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+    float low = min(lm, min(min(ln, ls), min(le, lw)));
+    float high = max(lm, max(max(ln, ls), max(le, lw)));
+    float contrast = high - low;
+    if (contrast < max(0.04, high * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    float corners = Luma(At(p + ivec2(1, 1))) + Luma(At(p + ivec2(-1, 1))) + Luma(At(p + ivec2(1, -1))) +
+                    Luma(At(p + ivec2(-1, -1)));
+    float around = (2.0 * (ln + ls + le + lw) + corners) / 12.0;
+    float cover = clamp(abs(around - lm) / contrast, 0.0, 1.0);
+    cover = cover * cover * (3.0 - 2.0 * cover);
+    // The step runs across the screen when brightness changes most upwards.
+    bool acrossScreen = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec3 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n : s) : (abs(le - lm) >= abs(lw - lm) ? e : w);
+    fragColor = vec4(mix(m, other, 0.5 * cover * cover), 1.0);
+}
+)";
+
 // Mesa's software rasterisers shade every sample of a multisampled frame: four
 // samples cost four frames, which a phone-sized window on two threads cannot
-// pay. They draw plain edges unless LANCAFE_MSAA asks for the samples.
+// pay. They smooth the edges with the filter above unless LANCAFE_MSAA asks
+// for the samples.
 bool SoftwareRasteriser() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
     return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
            name.find("SwiftShader") != std::string::npos;
+}
+
+// The edge filter costs a software rasteriser nearly half its frames a
+// second; LANCAFE_EDGE_FILTER=0 trades the smooth edges for the frames.
+bool EdgeFilterWanted() {
+    const char* wanted = std::getenv("LANCAFE_EDGE_FILTER");
+    return !(wanted && std::string(wanted) == "0");
 }
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on
@@ -272,7 +321,7 @@ Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b 
 }  // namespace
 
 struct GlRenderer::Gpu {
-    GLuint meshProgram = 0, shadowProgram = 0, batchProgram = 0;
+    GLuint meshProgram = 0, shadowProgram = 0, batchProgram = 0, edgeProgram = 0;
     struct Mesh {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         std::size_t instanceCapacity = 0;
@@ -289,17 +338,28 @@ struct GlRenderer::Gpu {
     // readable one; none when the driver offers no multisampling.
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaWidth = 0, msaaHeight = 0, samples = 0;
+    // Without samples on a software rasteriser: the scene is drawn here and
+    // goes through the edge filter onto the readable frame.
+    bool edgeFilter = false;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, edgeVao = 0;
+    int sceneWidth = 0, sceneHeight = 0;
     bool rendered = false;
     // Uniform places.
     GLint meshViewProj = -1, meshLightViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
           meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1, meshEye = -1, meshShadowFar = -1;
     GLint shadowLightViewProj = -1;
     GLint batchMvp = -1, batchSprites = -1, batchFont = -1;
+    GLint edgeScene = -1;
 
     ~Gpu() {
         glDeleteProgram(meshProgram);
         glDeleteProgram(shadowProgram);
         glDeleteProgram(batchProgram);
+        glDeleteProgram(edgeProgram);
+        glDeleteVertexArrays(1, &edgeVao);
+        glDeleteTextures(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        glDeleteFramebuffers(1, &sceneFbo);
         for (Mesh& m : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             const GLuint buffers[] = {m.vertices, m.indices, m.instances};
@@ -364,7 +424,15 @@ void GlRenderer::Init(const std::string& fontPath) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
-    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) g.samples = 0;
+    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
+        g.samples = 0;
+        g.edgeFilter = EdgeFilterWanted();
+    }
+    if (g.edgeFilter) {
+        g.edgeProgram = Program(kEdgeVertex, kEdgeFragment);
+        g.edgeScene = glGetUniformLocation(g.edgeProgram, "uScene");
+        glGenVertexArrays(1, &g.edgeVao);
+    }
     g.shadowLightViewProj = glGetUniformLocation(g.shadowProgram, "uLightViewProj");
     g.batchMvp = glGetUniformLocation(g.batchProgram, "uMvp");
     g.batchSprites = glGetUniformLocation(g.batchProgram, "uSprites");
@@ -462,6 +530,51 @@ void GlRenderer::EnsureMultisampled(int width, int height) {
     g.msaaHeight = height;
 }
 
+void GlRenderer::EnsureScene(int width, int height) {
+    Gpu& g = *gpu_;
+    if (!g.edgeFilter || (g.sceneFbo && g.sceneWidth == width && g.sceneHeight == height)) return;
+    if (!g.sceneFbo) {
+        glGenFramebuffers(1, &g.sceneFbo);
+        glGenTextures(1, &g.sceneColor);
+        glGenRenderbuffers(1, &g.sceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        g.edgeFilter = false;  // plain edges, not a black frame
+        return;
+    }
+    g.sceneWidth = width;
+    g.sceneHeight = height;
+}
+
+void GlRenderer::FilterEdges(unsigned onto) {
+    Gpu& g = *gpu_;
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(g.edgeProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.sceneColor);
+    glUniform1i(g.edgeScene, 0);
+    glBindVertexArray(g.edgeVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+}
+
 void GlRenderer::EnsureTarget(int width, int height) {
     Gpu& g = *gpu_;
     if (g.frameFbo && g.frameWidth == width && g.frameHeight == height) return;
@@ -484,59 +597,6 @@ void GlRenderer::EnsureTarget(int width, int height) {
     g.rendered = false;
 }
 
-namespace {
-
-// Where the ray from `eye` along `dir` meets the floor (y = 0), or the point
-// `distance` along it when it meets the floor farther away or never.
-Vec3 FloorOrReach(const Vec3& eye, const Vec3& dir, float distance) {
-    if (dir.y < -1e-4f) {
-        const float t = -eye.y / dir.y;
-        if (t >= 0 && t < distance) return eye + dir * t;
-    }
-    return eye + dir * distance;
-}
-
-// An orthographic view from the light that holds what the camera sees of the
-// floor within `distance`, and what stands on it: the view's corner rays are
-// cut at the floor, so none of the map goes below the ground. The ball round
-// those points depends only on the camera's height and turn, not on where it
-// stands, and the view is snapped to whole shadow texels: shadow edges stay
-// still while the camera glides after the player.
-Mat4 LightViewProjection(const Camera& camera, float aspect, const Vec3& lightDir, float distance) {
-    const Transform& t = camera.transform();
-    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
-    const float reach = std::clamp(distance, nearPlane + 0.1f, std::max(camera.farClipPlane, nearPlane + 0.1f));
-    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const Vec3 eye = t.position(), f = t.forward(), r = t.right(), u = t.up();
-    Vec3 points[12];
-    int n = 0;
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f}) {
-            const Vec3 dir = glm::normalize(f + r * (sx * tanHalf * aspect) + u * (sy * tanHalf));
-            const Vec3 end = FloorOrReach(eye, dir, reach / std::max(glm::dot(dir, f), 0.01f));
-            const Vec3 floor(end.x, std::min(end.y, 0.0f), end.z);
-            points[n++] = floor;
-            points[n++] = floor + Vec3(0, kCasterHeight, 0);
-            points[n++] = end;
-        }
-    Vec3 center(0.0f);
-    for (const Vec3& p : points) center += p / static_cast<float>(n);
-    float radius = 0;
-    for (const Vec3& p : points) radius = std::max(radius, glm::length(p - center));
-    radius = std::ceil(radius);
-    const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const float back = radius + 60.0f;  // casters behind the view still shade it
-    Mat4 view = glm::lookAt(center - lightDir * back, center, up);
-    const float texel = 2.0f * radius / kShadowSize;
-    Vec4 origin = view * Vec4(center, 1.0f);
-    const Vec2 snap(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
-    view = glm::translate(Mat4(1.0f), Vec3(snap, 0.0f)) * view;
-    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
-    return proj * view;
-}
-
-}  // namespace
-
 void GlRenderer::Render(World& world, int width, int height) {
     Gpu& g = *gpu_;
     stats_ = {};
@@ -544,9 +604,11 @@ void GlRenderer::Render(World& world, int width, int height) {
     height = std::max(height, 1);
     if (!direct_) EnsureTarget(width, height);
     EnsureMultisampled(width, height);
+    EnsureScene(width, height);
     const GLuint resolved = direct_ ? 0 : g.frameFbo;
-    const GLuint target = g.samples ? g.msaaFbo : resolved;
+    const GLuint target = g.samples ? g.msaaFbo : g.edgeFilter ? g.sceneFbo : resolved;
     stats_.samples = g.samples;
+    stats_.edgeFilter = g.edgeFilter;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
     Camera* camera = Camera::main(world);
@@ -573,8 +635,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     Mat4 lightViewProj(1.0f);
     shadowFar_ = light ? light->shadowDistance : 40.0f;
     if (shadows) {
-        lightViewProj = LightViewProjection(*camera, aspect, lightDir_, shadowFar_);
-        DrawShadows(lightViewProj);
+        lightViewProj = ShadowFit::LightViewProjection(*camera, aspect, lightDir_, shadowFar_);
+        if (ShadowsMoved(lightViewProj)) DrawShadows(lightViewProj);
+    } else {
+        shadowKey_.clear();
     }
     if (camera) eye_ = camera->transform().position();
 
@@ -608,6 +672,8 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+    } else if (g.edgeFilter) {
+        FilterEdges(resolved);
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -628,6 +694,20 @@ void GlRenderer::Render(World& world, int width, int height) {
     g.frameWidth = width;
     g.frameHeight = height;
     g.rendered = true;
+}
+
+bool GlRenderer::ShadowsMoved(const Mat4& lightViewProj) {
+    // The light's view and every caster's place: when none of them changed,
+    // the map drawn last frame still holds.
+    shadowScratch_.assign(&lightViewProj[0][0], &lightViewProj[0][0] + 16);
+    for (const MeshBatch& b : scene_.meshes()) {
+        shadowScratch_.push_back(static_cast<float>(b.casters));
+        for (std::size_t i = 0; i < b.casters; ++i)
+            shadowScratch_.insert(shadowScratch_.end(), &b.instances[i].model[0][0], &b.instances[i].model[0][0] + 16);
+    }
+    if (shadowScratch_ == shadowKey_) return false;
+    shadowKey_.swap(shadowScratch_);
+    return true;
 }
 
 void GlRenderer::UploadInstances() {

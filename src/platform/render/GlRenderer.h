@@ -1,7 +1,8 @@
 #pragma once
 // Draws a World with OpenGL 3.3 core, multisampled where the driver offers
-// it at a fair cost: the lit primitives with one shadow map, the scene's
-// sprites, labels and sparks, then the interface on top.
+// it at a fair cost, else with its edges smoothed after drawing: the lit
+// primitives with one shadow map, the scene's sprites, labels and sparks,
+// then the interface on top.
 // Each frame goes into an off-window frame buffer that stays readable for
 // screenshots, and is then copied onto the window. Needs a current context;
 // GL itself stays inside the source file.
@@ -28,6 +29,7 @@ struct FrameStats {
     std::size_t flatVertices = 0;
     std::size_t interfaceVertices = 0;
     int samples = 0;  // per pixel; 0 when the frame is not multisampled
+    bool edgeFilter = false;  // edges smoothed after drawing, in place of samples
 };
 
 class GlRenderer {
@@ -55,6 +57,8 @@ public:
 private:
     struct Gpu;
     void UploadInstances();
+    // Whether the shadow map must be drawn again this frame.
+    bool ShadowsMoved(const Mat4& lightViewProj);
     void DrawShadows(const Mat4& lightViewProj);
     void DrawMeshes(const Mat4& viewProj, const Mat4& lightViewProj, bool shadows, bool seeThrough);
     void BuildFlats(const class Camera& camera);
@@ -62,6 +66,9 @@ private:
     void DrawBatch(const Batch2D& batch, const Mat4& mvp, bool depthTest);
     void EnsureTarget(int width, int height);
     void EnsureMultisampled(int width, int height);
+    void EnsureScene(int width, int height);
+    // The drawn scene, its edges smoothed, onto frame buffer `onto`.
+    void FilterEdges(unsigned onto);
 
     std::unique_ptr<Gpu> gpu_;
     SpriteAtlas sprites_;
@@ -70,6 +77,7 @@ private:
     InterfaceWalk interface_;
     Batch2D flats_, overlay_;
     std::vector<float> instanceScratch_;
+    std::vector<float> shadowKey_, shadowScratch_;
     FrameStats stats_;
     // Light-independent settings of the frame being drawn.
     Vec3 lightDir_{0, -1, 0}, lightColor_{1.0f}, ambient_{0.4f};

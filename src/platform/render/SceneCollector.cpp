@@ -1,6 +1,8 @@
 #include "platform/render/SceneCollector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/render/Camera.h"
 #include "platform/render/DoorSwing.h"
@@ -33,6 +35,8 @@ void SceneCollector::Collect(Scene& scene, const Camera* camera, double gameSeco
     for (GameObject* root : scene.roots()) Visit(*root, Mat4(1.0f));
     for (std::size_t k = 0; k < meshes_.size(); ++k) {
         MeshBatch& b = meshes_[k];
+        NearFirst(b.instances);
+        NearFirst(others_[k]);
         b.casters = b.instances.size();
         b.instances.insert(b.instances.end(), others_[k].begin(), others_[k].end());
         b.opaque = b.instances.size();
@@ -43,6 +47,31 @@ void SceneCollector::Collect(Scene& scene, const Camera* camera, double gameSeco
         b.instances.insert(b.instances.end(), clear.begin(), clear.end());
     }
     std::stable_sort(flats_.begin(), flats_.end(), [](const FlatItem& a, const FlatItem& b) { return a.depth > b.depth; });
+}
+
+// Opaque things nearest the camera first, each by its far side: what they
+// hide is then skipped by the depth test instead of lit and shaded first,
+// and the big floors, whose far side is farthest, go last. A software
+// rasteriser pays for every pixel it shades.
+void SceneCollector::NearFirst(std::vector<MeshInstance>& instances) {
+    auto farSide = [this](const MeshInstance& m) {
+        const float reach = 0.5f * std::sqrt(glm::dot(Vec3(m.model[0]), Vec3(m.model[0])) +
+                                             glm::dot(Vec3(m.model[1]), Vec3(m.model[1])) +
+                                             glm::dot(Vec3(m.model[2]), Vec3(m.model[2])));
+        return glm::dot(Vec3(m.model[3]) - eye_, view_) + reach;
+    };
+    depthScratch_.resize(instances.size());
+    order_.resize(instances.size());
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        depthScratch_[i] = farSide(instances[i]);
+        order_[i] = static_cast<std::uint32_t>(i);
+    }
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return depthScratch_[a] < depthScratch_[b] || (depthScratch_[a] == depthScratch_[b] && a < b);
+    });
+    sorted_.clear();
+    for (std::uint32_t i : order_) sorted_.push_back(instances[i]);
+    instances.swap(sorted_);
 }
 
 void SceneCollector::Visit(GameObject& o, const Mat4& parentWorld) {

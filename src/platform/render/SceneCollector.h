@@ -5,6 +5,7 @@
 // and disabled components are left out; interface trees are drawn apart.
 // No GL here, so tests can check what would be drawn.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/MeshRenderer.h"
@@ -25,8 +26,8 @@ struct MeshInstance {
 };
 
 struct MeshBatch {
-    // Opaque shadow casters, then other opaque ones, then see-through ones
-    // (sorted far to near).
+    // Opaque shadow casters, then other opaque ones (each group near to
+    // far), then see-through ones (far to near).
     std::vector<MeshInstance> instances;
     std::size_t casters = 0;
     std::size_t opaque = 0;
@@ -51,9 +52,12 @@ public:
 
 private:
     void Visit(GameObject& object, const Mat4& parentWorld);
+    void NearFirst(std::vector<MeshInstance>& instances);
     std::array<MeshBatch, kPrimitiveTypeCount> meshes_;
     std::array<std::vector<MeshInstance>, kPrimitiveTypeCount> seeThrough_, others_;
     std::vector<float> depthScratch_;
+    std::vector<std::uint32_t> order_;
+    std::vector<MeshInstance> sorted_;
     std::vector<FlatItem> flats_;
     const Light* light_ = nullptr;
     Vec3 eye_{0.0f}, view_{0, 0, 1};

@@ -220,13 +220,14 @@ TEST_F(OffscreenRender, OnlyOneDisplayAtATime) {
 
 namespace {
 
-// Distinct colours in a picture of a box turned across the view, lit by a sun
-// without shadows: each face has one colour, so only blended edge pixels add
-// more (four samples give three shades between two colours).
-std::size_t ColoursOfATurnedBox(int& samples) {
+// A box turned across the view, lit by a sun without shadows: each face
+// has one colour, so only blended edge pixels add more (four samples give
+// three shades between two colours).
+test::Picture PictureOfATurnedBox(int& samples, bool& filtered) {
+    test::Picture pic;
     std::unique_ptr<Display> display;
     EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
-    if (!display) return 0;
+    if (!display) return pic;
     World world;
     GameObject& cam = world.scene().CreateObject("Main Camera");
     cam.tag = "MainCamera";
@@ -243,11 +244,17 @@ std::size_t ColoursOfATurnedBox(int& samples) {
     box.AddComponent<MeshRenderer>().color = kRed;
     display->Render(world);
     samples = static_cast<const SdlDisplay&>(*display).frameStats().samples;
+    filtered = static_cast<const SdlDisplay&>(*display).frameStats().edgeFilter;
     const std::string path = test::TempPng("edges");
     EXPECT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
-    test::Picture pic;
     EXPECT_TRUE(test::ReadPng(path, pic));
     std::remove(path.c_str());
+    return pic;
+}
+
+std::size_t ColoursOfATurnedBox(int& samples) {
+    bool filtered = false;
+    const test::Picture pic = PictureOfATurnedBox(samples, filtered);
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < pic.rgba.size(); i += 4)
         colours.insert(pic.rgba[i] | pic.rgba[i + 1] << 8 | pic.rgba[i + 2] << 16);
@@ -256,21 +263,54 @@ std::size_t ColoursOfATurnedBox(int& samples) {
 
 }  // namespace
 
-// Multisampling blends the box's edges with what lies behind them. Mesa's
-// software rasteriser draws plain edges unless LANCAFE_MSAA asks for samples.
+// The box's edges are blended with what lies behind them: by multisampling,
+// or on Mesa's software rasteriser by the edge filter unless LANCAFE_MSAA asks
+// for samples there too.
 TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
     if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
     int plainSamples = -1, smoothSamples = -1;
     unsetenv("LANCAFE_MSAA");
-    const std::size_t plain = ColoursOfATurnedBox(plainSamples);
+    const std::size_t usual = ColoursOfATurnedBox(plainSamples);
     setenv("LANCAFE_MSAA", "1", 1);
     const std::size_t smooth = ColoursOfATurnedBox(smoothSamples);
     unsetenv("LANCAFE_MSAA");
     ASSERT_GE(smoothSamples, 2) << "the driver offers no multisampling";
-    if (plainSamples == 0) {
+    EXPECT_GT(smooth, 10u) << "blended edge pixels";
+    EXPECT_GT(usual, 10u) << "blended edge pixels without asking for samples";
+    // Where the filter stands in for samples, it can be turned off.
+    setenv("LANCAFE_EDGE_FILTER", "0", 1);
+    int offSamples = -1;
+    const std::size_t plain = ColoursOfATurnedBox(offSamples);
+    unsetenv("LANCAFE_EDGE_FILTER");
+    if (offSamples == 0) {
         EXPECT_LT(plain, 12u) << "the faces and the background, a colour each";
-        EXPECT_GT(smooth, plain + 6) << "blended edge pixels";
-    } else {
-        EXPECT_GT(smooth, 10u) << "blended edge pixels";
     }
+}
+
+// On a software rasteriser without samples the filter blends the box's edges
+// and leaves its flat faces as they were.
+TEST(OffscreenEdges, TheEdgeFilterSmoothsEdgesAndKeepsFacesFlat) {
+    if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+    unsetenv("LANCAFE_MSAA");
+    int samples = -1;
+    bool filtered = false;
+    const test::Picture pic = PictureOfATurnedBox(samples, filtered);
+    if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
+    ASSERT_EQ(pic.width, 540);
+    // Along a row through the box's middle: the background, the box's faces
+    // and, at each change, pixels that blend the two sides.
+    const int y = pic.height / 2;
+    std::size_t steps = 0, blends = 0;
+    for (int x = 1; x + 1 < pic.width; ++x) {
+        const auto at = [&](int px) { return pic.rgba[(static_cast<std::size_t>(y) * pic.width + px) * 4]; };
+        const int left = at(x - 1), here = at(x), right = at(x + 1);
+        if (left == here || here == right) continue;
+        ++steps;
+        if ((left < here && here < right) || (left > here && here > right)) ++blends;
+    }
+    EXPECT_GE(steps, 2u) << "the box's outline crosses the row";
+    EXPECT_GE(blends, 2u) << "pixels between the two sides of an edge";
+    // Far from any edge the frame is the background's colour exactly.
+    EXPECT_EQ(pic.rgba[0], 51);
+    EXPECT_EQ(pic.rgba[1], 51);
 }
