@@ -40,7 +40,22 @@ void CustomerManager::Awake() {
     current = this;
 }
 
-void CustomerManager::Start() { StartGenerate(); }
+namespace {
+
+// The busy full cafe holds up to 18 customers at once (ten playing, three
+// paying, one waiting and some on their way in or out); either kind may be
+// all of them.
+constexpr std::size_t kMostCustomersOfAKind = 20;
+
+}  // namespace
+
+void CustomerManager::Start() {
+    // Their storage is set aside now, so that a new peak of customers late in
+    // a long session takes no memory from the heap in the middle of play.
+    for (const Ref<GameObject>& kind : customers)
+        if (const GameObject* original = kind.get()) gameObject().scene().KeepRoomFor(*original, kMostCustomersOfAKind, parentObj.get());
+    StartGenerate();
+}
 
 void CustomerManager::StartGenerate() { StartRoutine(GenerateCustomerRandom()); }
 

@@ -21,6 +21,9 @@ struct ComponentCopy {
     // The storage of a destroyed component can be kept for the next copy:
     // the type comes from the plain operator new, not an allocator of its own.
     bool storageReusable;
+    // The size of one object's storage, for storage set aside before any
+    // copy is made.
+    std::size_t size;
 };
 
 template <class T>
@@ -38,6 +41,7 @@ inline constexpr ComponentCopy kComponentCopy{
     },
     [](void* storage) { ::operator delete(storage); },
     kPlainHeapObject<T>,
+    sizeof(T),
 };
 
 }  // namespace lc

@@ -251,6 +251,43 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
     return copy;
 }
 
+void Scene::KeepRoomFor(const GameObject& original, std::size_t copies, GameObject* parent) {
+    LC_ASSERT(!walking(), "room kept in the middle of a walk over the tree");
+    std::vector<const GameObject*> tree{&original};
+    std::vector<std::pair<const ComponentCopy*, std::size_t>> perCopy;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        for (const auto& c : tree[i]->components_) {
+            if (!c->copy_) continue;
+            auto it = std::find_if(perCopy.begin(), perCopy.end(), [&](const auto& t) { return t.first == c->copy_; });
+            if (it == perCopy.end()) perCopy.emplace_back(c->copy_, 1);
+            else ++it->second;
+        }
+        for (const GameObject* child : tree[i]->children_) tree.push_back(child);
+    }
+    for (const auto& [type, count] : perCopy) spareComponents_.KeepRoom(*type, count * copies);
+    // Objects shaped for the tree's largest name and lists, in as many slots.
+    std::size_t name = kSpareNameRoom, children = kSpareListRoom, components = kSpareListRoom;
+    for (const GameObject* o : tree) {
+        name = std::max(name, o->name.size() + std::string_view("(Clone)").size());
+        children = std::max(children, o->children_.size());
+        components = std::max(components, o->components_.size());
+    }
+    const std::size_t objects = tree.size() * copies;
+    spareObjects_.reserve(spareObjects_.size() + objects);
+    for (std::size_t i = 0; i < objects; ++i) {
+        std::string kept;
+        kept.reserve(name);
+        auto spare = std::make_unique<GameObject>(*this, std::move(kept));
+        spare->children_.reserve(children);
+        spare->components_.reserve(components);
+        spareObjects_.push_back(std::move(spare));
+    }
+    slots_.reserve(slots_.size() + objects);
+    RoomForEveryObject();
+    std::vector<GameObject*>& siblings = SiblingsOf(parent);
+    siblings.reserve(siblings.size() + copies);
+}
+
 void Scene::EndLoad() {
     if (--suspended_ > 0) return;
     // Wake what became active while hooks were held back, in scene order.

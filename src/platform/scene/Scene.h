@@ -55,6 +55,11 @@ public:
                             GameObject* parent = nullptr);
     // A deep copy keeping the original's local transform, under `parent`.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Sets storage aside for `copies` copies of `original` alive at once
+    // under `parent` (objects, their lists, their components and their
+    // places among the parent's children), so that a cafe never asks the
+    // heap when it reaches a new peak of customers.
+    void KeepRoomFor(const GameObject& original, std::size_t copies, GameObject* parent);
     // Removes the object and its children at the end of the frame.
     void Destroy(GameObject& object);
 

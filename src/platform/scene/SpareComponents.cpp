@@ -53,6 +53,17 @@ void SpareComponents::Keep(std::unique_ptr<Component> component) {
     ++blocks.count;
 }
 
+void SpareComponents::KeepRoom(const ComponentCopy& type, std::size_t blocks) {
+    if (!type.storageReusable) return;
+    Blocks& b = BlocksOf(&type);
+    while (b.count < blocks) {
+        void* block = ::operator new(type.size);
+        ::new (block) FreeBlock{b.first};
+        b.first = block;
+        ++b.count;
+    }
+}
+
 std::unique_ptr<Component> SpareComponents::CopyOf(const Component& original) {
     const ComponentCopy* type = original.copy_;
     LC_ASSERT(type != nullptr, "a component copied whose type cannot be copied");

@@ -24,6 +24,9 @@ public:
     // A copy of `original` (whose type must be copyable), in kept storage
     // when there is some. Only the copied type's own fields are set.
     std::unique_ptr<Component> CopyOf(const Component& original);
+    // Sets storage aside until `blocks` copies of `type` can be made without
+    // asking the heap (a type with storage of its own is left alone).
+    void KeepRoom(const ComponentCopy& type, std::size_t blocks);
     // Blocks kept now, for tests.
     std::size_t keptCount() const;
 
