@@ -197,8 +197,9 @@ void main() {
 
 // Mesa's software rasterisers shade every sample of a multisampled frame: four
 // samples cost four frames, which a phone-sized window on two threads cannot
-// pay. They smooth the edges with the filter above unless LANCAFE_MSAA asks
-// for the samples.
+// pay. They draw plain edges, or smooth them with the filter above when
+// LANCAFE_EDGE_FILTER=1 asks for it, or take the samples when LANCAFE_MSAA
+// does.
 bool SoftwareRasteriser() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
@@ -207,10 +208,12 @@ bool SoftwareRasteriser() {
 }
 
 // The edge filter costs a software rasteriser nearly half its frames a
-// second; LANCAFE_EDGE_FILTER=0 trades the smooth edges for the frames.
+// second (a phone-sized busy cafe on two threads falls from about 175 to 90),
+// so it is asked for, not given: LANCAFE_EDGE_FILTER=1 trades frames for
+// smooth edges.
 bool EdgeFilterWanted() {
     const char* wanted = std::getenv("LANCAFE_EDGE_FILTER");
-    return !(wanted && std::string(wanted) == "0");
+    return wanted && std::string(wanted) == "1";
 }
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on

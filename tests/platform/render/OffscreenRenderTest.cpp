@@ -263,9 +263,9 @@ std::size_t ColoursOfATurnedBox(int& samples) {
 
 }  // namespace
 
-// The box's edges are blended with what lies behind them: by multisampling,
-// or on Mesa's software rasteriser by the edge filter unless LANCAFE_MSAA asks
-// for samples there too.
+// The box's edges are blended with what lies behind them by multisampling.
+// Mesa's software rasteriser draws plain edges unless LANCAFE_MSAA asks for
+// samples or LANCAFE_EDGE_FILTER=1 for the edge filter.
 TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
     if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
     int plainSamples = -1, smoothSamples = -1;
@@ -276,14 +276,16 @@ TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
     unsetenv("LANCAFE_MSAA");
     ASSERT_GE(smoothSamples, 2) << "the driver offers no multisampling";
     EXPECT_GT(smooth, 10u) << "blended edge pixels";
-    EXPECT_GT(usual, 10u) << "blended edge pixels without asking for samples";
-    // Where the filter stands in for samples, it can be turned off.
-    setenv("LANCAFE_EDGE_FILTER", "0", 1);
-    int offSamples = -1;
-    const std::size_t plain = ColoursOfATurnedBox(offSamples);
-    unsetenv("LANCAFE_EDGE_FILTER");
-    if (offSamples == 0) {
-        EXPECT_LT(plain, 12u) << "the faces and the background, a colour each";
+    if (plainSamples == 0) {
+        EXPECT_LT(usual, 12u) << "the faces and the background, a colour each";
+        // Where the driver's samples cost too much, the filter can be asked for.
+        setenv("LANCAFE_EDGE_FILTER", "1", 1);
+        int filteredSamples = -1;
+        const std::size_t filtered = ColoursOfATurnedBox(filteredSamples);
+        unsetenv("LANCAFE_EDGE_FILTER");
+        EXPECT_GT(filtered, usual + 6) << "blended edge pixels from the filter";
+    } else {
+        EXPECT_GT(usual, 10u) << "blended edge pixels without asking for samples";
     }
 }
 
@@ -292,9 +294,11 @@ TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
 TEST(OffscreenEdges, TheEdgeFilterSmoothsEdgesAndKeepsFacesFlat) {
     if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
     unsetenv("LANCAFE_MSAA");
+    setenv("LANCAFE_EDGE_FILTER", "1", 1);
     int samples = -1;
     bool filtered = false;
     const test::Picture pic = PictureOfATurnedBox(samples, filtered);
+    unsetenv("LANCAFE_EDGE_FILTER");
     if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
     ASSERT_EQ(pic.width, 540);
     // Along a row through the box's middle: the background, the box's faces
