@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -42,19 +43,9 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-class TempDir {
-public:
-    TempDir() : path_(fs::temp_directory_path() / ("lancafe-cli-" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(counter_++))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
+// A test's own folder, gone with everything in it when the test ends.
+struct TempDir : lc::test::ScratchFolder {
+    TempDir() : ScratchFolder("lancafe-cli") {}
 };
 
 const std::string kScene = lc::test::Fixture("scenes/cli_demo.json");

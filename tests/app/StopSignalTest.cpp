@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -32,20 +33,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-        : path_(fs::temp_directory_path() /
-                ("lancafe-stop-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
+// A test's own folder, gone with everything in it when the test ends.
+struct TempDir : lc::test::ScratchFolder {
+    TempDir() : ScratchFolder("lancafe-stop") {}
 };
 
 std::string ReadFile(const fs::path& p) {

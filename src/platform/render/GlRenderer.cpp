@@ -384,6 +384,31 @@ GlRenderer::~GlRenderer() = default;
 
 namespace {
 
+// Gives the frame buffer `fbo` (made on first use, with its two parts) a
+// colour texture read with `filter` and a depth buffer, `width` by
+// `height`; true when the driver can draw into it.
+bool ColourAndDepthTarget(GLuint& fbo, GLuint& colour, GLuint& depth, int width, int height, GLint filter) {
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &colour);
+        glGenRenderbuffers(1, &depth);
+    }
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
 // Points the instance attributes of a mesh's vertex array at `first`.
 void InstanceAttributes(std::size_t first) {
     const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -536,25 +561,7 @@ void GlRenderer::EnsureMultisampled(int width, int height) {
 void GlRenderer::EnsureScene(int width, int height) {
     Gpu& g = *gpu_;
     if (!g.edgeFilter || (g.sceneFbo && g.sceneWidth == width && g.sceneHeight == height)) return;
-    if (!g.sceneFbo) {
-        glGenFramebuffers(1, &g.sceneFbo);
-        glGenTextures(1, &g.sceneColor);
-        glGenRenderbuffers(1, &g.sceneDepth);
-    }
-    glBindTexture(GL_TEXTURE_2D, g.sceneColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.sceneColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.sceneDepth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
+    if (!ColourAndDepthTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, width, height, GL_LINEAR)) {
         g.edgeFilter = false;  // plain edges, not a black frame
         return;
     }
@@ -581,20 +588,7 @@ void GlRenderer::FilterEdges(unsigned onto) {
 void GlRenderer::EnsureTarget(int width, int height) {
     Gpu& g = *gpu_;
     if (g.frameFbo && g.frameWidth == width && g.frameHeight == height) return;
-    if (!g.frameFbo) {
-        glGenFramebuffers(1, &g.frameFbo);
-        glGenTextures(1, &g.frameColor);
-        glGenRenderbuffers(1, &g.frameDepth);
-    }
-    glBindTexture(GL_TEXTURE_2D, g.frameColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.frameDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.frameColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.frameDepth);
+    ColourAndDepthTarget(g.frameFbo, g.frameColor, g.frameDepth, width, height, GL_NEAREST);
     g.frameWidth = width;
     g.frameHeight = height;
     g.rendered = false;

@@ -270,6 +270,7 @@ TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
     if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
     int plainSamples = -1, smoothSamples = -1;
     unsetenv("LANCAFE_MSAA");
+    unsetenv("LANCAFE_EDGE_FILTER");
     const std::size_t usual = ColoursOfATurnedBox(plainSamples);
     setenv("LANCAFE_MSAA", "1", 1);
     const std::size_t smooth = ColoursOfATurnedBox(smoothSamples);
