@@ -9,6 +9,7 @@
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/StopSignals.h"
 #include "platform/app/ApplicationService.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/BulletBlocks.h"
@@ -37,11 +38,7 @@ __attribute__((constructor(101))) void CatchStopSignals() {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);
     std::signal(SIGXFSZ, SIG_IGN);
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
+    const sigset_t stops = lc::StopSignals();
     sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "app/ExitCode.h"
+#include "app/StopSignals.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ namespace {
 constexpr char kGameName[] = "lancafe-game";
 
 void HoldBackStopSignals() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
+    const sigset_t stops = lc::StopSignals();
     sigprocmask(SIG_BLOCK, &stops, nullptr);
     // A file-size limit is a full disk to the game, from its first write on.
     signal(SIGXFSZ, SIG_IGN);

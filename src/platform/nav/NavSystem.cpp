@@ -167,13 +167,18 @@ void NavSystem::Build() {
     Rebuild();
 }
 
-void NavSystem::Rebuild() {
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<NavMeshBuilder::Box> floors, obstacles;
-    for (NavVolume* v : volumes_) {
+void NavSystem::CollectBoxes(std::vector<NavMeshBuilder::Box>& floors,
+                             std::vector<NavMeshBuilder::Box>& obstacles) const {
+    for (const NavVolume* v : volumes_) {
         NavMeshBuilder::Box box{v->transform().localToWorldMatrix(), v->center, v->size};
         (v->kind() == NavVolume::Kind::Floor ? floors : obstacles).push_back(box);
     }
+}
+
+void NavSystem::Rebuild() {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<NavMeshBuilder::Box> floors, obstacles;
+    CollectBoxes(floors, obstacles);
     const NavMeshBuilder builder(settings_, floors);
     // Only a mesh laid out as these floors want it takes new tiles: new
     // settings, a floor grown past the tiles it has room for or the first
@@ -267,10 +272,7 @@ void NavSystem::QueueChangedTiles(const NavMeshBuilder& builder) {
 void NavSystem::BuildPendingTiles() {
     const auto start = std::chrono::steady_clock::now();
     std::vector<NavMeshBuilder::Box> floors, obstacles;
-    for (NavVolume* v : volumes_) {
-        NavMeshBuilder::Box box{v->transform().localToWorldMatrix(), v->center, v->size};
-        (v->kind() == NavVolume::Kind::Floor ? floors : obstacles).push_back(box);
-    }
+    CollectBoxes(floors, obstacles);
     if (!BuildPendingTiles(floors, obstacles)) BuildWhole(NavMeshBuilder(settings_, floors), floors, obstacles);
     lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

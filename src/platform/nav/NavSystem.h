@@ -91,6 +91,8 @@ public:
 private:
     void EnsureBuilt();
     // The tiles that changed, or the whole mesh when it must be laid out anew.
+    // Every volume's box in the world, floors and obstacles apart.
+    void CollectBoxes(std::vector<NavMeshBuilder::Box>& floors, std::vector<NavMeshBuilder::Box>& obstacles) const;
     void Rebuild();
     void BuildWhole(const NavMeshBuilder& builder, const std::vector<NavMeshBuilder::Box>& floors,
                     const std::vector<NavMeshBuilder::Box>& obstacles);
