@@ -210,20 +210,29 @@
   }
 
   // One tab plays a save: a second one would write over the first one's
-  // progress, so it says so and waits instead.
+  // progress, so it says so and waits instead. It starts by itself once the
+  // other one lets go: the player closed it, or a tab that crashed or was
+  // killed has finally gone (which can take a moment after it vanished).
   function startWhenAlone() {
     if (!navigator.locks) {
       start();
       return;
     }
-    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        page.state = 'refused';
-        showMessage('LAN Cafe is already open in another tab or window. Close it there to play here.');
-        return undefined;
-      }
+    const holdAndStart = () => {
       start();
       return new Promise(() => {}); // held until the tab closes
+    };
+    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
+      if (lock) return holdAndStart();
+      page.state = 'refused';
+      showMessage('LAN Cafe is already open in another tab or window. Close it there to play here.');
+      navigator.locks.request(LOCK_NAME, () => {
+        document.getElementById('message').hidden = true;
+        loading.hidden = false;
+        page.state = 'loading';
+        return holdAndStart();
+      });
+      return undefined;
     });
   }
 

@@ -192,13 +192,15 @@ async function saveCheck(base) {
     const message = await second.page.$eval('#message-text', (e) => e.textContent);
     check(/already open/.test(message), 'the second tab says why: ' + message);
     await first.page.close();
+    await waitFor(second.page, 'lancafe.state === "ended" && lancafe.savesDone > 0', 60000,
+      'the refused tab starts by itself once the other one closes');
     await second.page.reload();
     await waitFor(second.page, 'lancafe.state === "ended"', 60000, 'the reloaded page runs');
     const values = await savedValues(second.page);
     check(values.Score === 4321 && values.Tutorial === 1,
       'values saved in one load come back after a reload: ' + JSON.stringify(values));
     await second.page.close();
-    say('saves: a second tab is refused; Score 4321 and Tutorial 1 came back after a reload');
+    say('saves: a second tab is refused and starts once the first closes; Score 4321 and Tutorial 1 came back after a reload');
 
     // Autoplay with money in hand buys its first computer about 32 s in:
     // a desktop recording of it replays in a tab that is killed during the
@@ -339,6 +341,12 @@ async function fingerTap(page, at) {
 
 const clockNow = (page) => page.evaluate(() => ({ time: lancafe.gameTime, frames: lancafe.frameTimes.length }));
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// Waits for the page to draw `count` more frames (or for the run to end), so
+// that a check spans frames however slowly the machine draws them.
+async function afterFrames(page, count, what) {
+  const from = (await clockNow(page)).frames;
+  await waitFor(page, `lancafe.frameTimes.length >= ${from + count} || lancafe.state === "ended"`, 60000, what);
+}
 
 async function tapCheck(base) {
   const browser = await launch();
@@ -351,7 +359,7 @@ async function tapCheck(base) {
     await waitFor(page, 'lancafe.firstFrameMs !== null', 60000, 'the phone page draws');
     for (let i = 0; i < 2; ++i) {
       await page.keyboard.press('Escape');
-      await pause(200);
+      await afterFrames(page, 3, 'the layout run draws on after Escape');
     }
     await waitFor(page, 'lancafe.state === "ended"', 60000, 'the layout run ends');
     const canvas = await page.$eval('#canvas', (c) => ({ w: c.width, h: c.height, cssW: c.clientWidth,
@@ -369,9 +377,9 @@ async function tapCheck(base) {
     await waitFor(page, 'lancafe.gameTime > 0.5', 60000, 'the tap run plays');
     // A quick tap: the finger may be down and up within one frame.
     await page.touchscreen.tap(at.pause.x, at.pause.y);
-    await pause(300);
+    await afterFrames(page, 3, 'the tap run draws on after the tap');
     const paused = await clockNow(page);
-    await pause(700);
+    await afterFrames(page, 6, 'the paused page draws on');
     const later = await clockNow(page);
     check(later.frames > paused.frames + 5 && later.time === paused.time && paused.time < 3,
       `a tap on the pause button stops the clock (game time ${paused.time.toFixed(3)} s -> ` +
