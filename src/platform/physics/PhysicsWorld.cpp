@@ -76,6 +76,29 @@ ColliderSettings SettingsOf(const ColliderSlot& s) {
     return out;
 }
 
+// SettingsOf(s).SameAs(s.settings) without building the settings: only the
+// fields of the collider's own class are read (the others stay zero in both),
+// bit for bit. Every step asks it of every collider that stayed put.
+bool SameSettings(const ColliderSlot& s) {
+    const ColliderSettings& was = s.settings;
+    const Collider& c = *s.collider;
+    if (!SameBits(c.center, was.center)) return false;
+    switch (s.source) {
+        case ColliderSettings::Source::Box: return SameBits(static_cast<const BoxCollider&>(c).size, was.size);
+        case ColliderSettings::Source::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return SameBits(capsule.radius, was.radius) && SameBits(capsule.height, was.height) &&
+                   static_cast<int>(capsule.direction) == was.axis;
+        }
+        case ColliderSettings::Source::Character: {
+            const auto& character = static_cast<const CharacterController&>(c);
+            return SameBits(character.radius, was.radius) && SameBits(character.height, was.height);
+        }
+        case ColliderSettings::Source::Other: break;
+    }
+    return SettingsOf(s).SameAs(was);
+}
+
 // Pairs the groups allow, never two parts of the same object.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -445,7 +468,7 @@ namespace {
 bool Unchanged(const ColliderSlot& s, bool noWrites) {
     if (s.moved || (!noWrites && s.owner->transform.version() != s.poseVersion)) return false;
     if (s.source == ColliderSettings::Source::Other) return s.collider->ShapeFor(s.pose.scale) == s.geometry;
-    return SettingsOf(s).SameAs(s.settings);
+    return SameSettings(s);
 }
 
 }  // namespace

@@ -91,13 +91,46 @@ struct SweepHit {
     btVector3 normal{0, 0, 0};
 };
 
-SweepHit Sweep(const btCollisionWorld& world, const btConvexShape& shape, const btVector3& from,
+// The candidates of a sweep: everything whose bounds overlap the box that
+// holds the capsule at both ends of its path, each swept against exactly.
+// Bullet's own sweep walks its trees with a ray grown by the capsule, which
+// costs a step of the cafe's movers more than the exact tests themselves;
+// the box finds every object the ray would (and a few more that the exact
+// test turns down), in the same order.
+struct SweepCandidates final : btBroadphaseAabbCallback {
+    SweepCandidates(const btConvexShape& shape, const btTransform& from, const btTransform& to, SweepProbe& probe)
+        : shape_(shape), from_(from), to_(to), probe_(probe) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        // Touching at the start: nothing can come closer.
+        if (probe_.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (probe_.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), probe_, 0);
+        return true;
+    }
+
+private:
+    const btConvexShape& shape_;
+    const btTransform& from_;
+    const btTransform& to_;
+    SweepProbe& probe_;
+};
+
+SweepHit Sweep(btBroadphaseInterface& broadphase, const btConvexShape& shape, const btVector3& from,
                const btVector3& direction, btScalar length, const GameObject* self) {
     const btVector3 to = from + direction * length;
     SweepProbe probe(from, to, self);
     const btTransform start(btQuaternion::getIdentity(), from);
     const btTransform end(btQuaternion::getIdentity(), to);
-    world.convexSweepTest(&shape, start, end, probe);
+    btVector3 low, high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    SweepCandidates candidates(shape, start, end, probe);
+    btVector3 lowest = from, highest = from;
+    lowest.setMin(to);
+    highest.setMax(to);
+    broadphase.aabbTest(lowest + low, highest + high, candidates);
     SweepHit hit;
     if (!probe.hasHit()) return hit;
     hit.found = true;
@@ -162,7 +195,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
         const btScalar length = move.length();
         if (length < kMinMove) break;
         const btVector3 direction = move / length;
-        const SweepHit hit = Sweep(*dynamics_, *s.sweepShape, centre + lift, direction, length + skin, self);
+        const SweepHit hit = Sweep(*broadphase_, *s.sweepShape, centre + lift, direction, length + skin, self);
         if (!hit.found) {
             centre += move;
             break;
@@ -187,7 +220,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
         const btVector3 direction(0, rise > 0 ? 1.0f : -1.0f, 0);
         const btScalar length = std::fabs(rise);
         const auto& shape = static_cast<const btConvexShape&>(*s.shape);
-        const SweepHit hit = Sweep(*dynamics_, shape, centre, direction, length, self);
+        const SweepHit hit = Sweep(*broadphase_, shape, centre, direction, length, self);
         if (hit.found) {
             centre += direction * std::clamp(hit.distance, btScalar(0), length);
             (rise > 0 ? flags.above : flags.below) = true;
