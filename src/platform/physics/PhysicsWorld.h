@@ -26,6 +26,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btBroadphasePair;
 
 namespace lc {
 
@@ -97,7 +98,9 @@ private:
 
     // Contacts.
     void CollectContacts();
-    void TestPair(ColliderSlot& a, ColliderSlot& b);
+    // `pair`: Bullet's pair of the two, which keeps what the test found for
+    // the next collection (nullptr: a pair found apart from Bullet's).
+    void TestPair(ColliderSlot& a, ColliderSlot& b, btBroadphasePair* pair = nullptr);
     void CollectMovedParts();
     void DeliverContacts();
     void EndContactsOf(ColliderSlot& s);
