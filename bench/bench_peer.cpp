@@ -10,7 +10,10 @@
 //
 // Each run builds the scene, runs a second of warm-up frames, then
 // times PEER_FRAMES frames alone: frames_per_s is those frames over their
-// wall time; entries and exits are the areas' counts over the whole run.
+// wall time; entries and exits are the areas' counts over the whole run;
+// end_hash is a six-digit hash of the bits of the movers' final places, the
+// same for two builds that move them the same way.
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -78,7 +81,7 @@ void Solid(lc::World& w, const lc::Vec3& centre, const lc::Vec3& size) {
     o.AddComponent<lc::BoxCollider>().size = size;
 }
 
-void BuildPeerScene(lc::World& w, PeerCounts& counts) {
+void BuildPeerScene(lc::World& w, PeerCounts& counts, std::vector<lc::GameObject*>& movers) {
     Solid(w, lc::Vec3(0, -0.5f, 0), lc::Vec3(30, 1, 30));
     Solid(w, lc::Vec3(0, 1.5f, 15.15f), lc::Vec3(30.6f, 3, 0.3f));
     Solid(w, lc::Vec3(0, 1.5f, -15.15f), lc::Vec3(30.6f, 3, 0.3f));
@@ -95,6 +98,7 @@ void BuildPeerScene(lc::World& w, PeerCounts& counts) {
     }
     for (int i = 0; i < kMovers; ++i) {
         lc::GameObject& mover = w.scene().CreateObject("Mover");
+        movers.push_back(&mover);
         mover.transform.SetPosition(lc::Vec3(-13.5f + 3.0f * static_cast<float>(i % 10), 0.02f,
                                              -12.5f + 5.0f * static_cast<float>(i / 10)));
         auto& controller = mover.AddComponent<lc::CharacterController>();
@@ -107,26 +111,44 @@ void BuildPeerScene(lc::World& w, PeerCounts& counts) {
     }
 }
 
+// FNV-1a over the bits of every mover's final position, cut to six digits
+// so the benchmark's output prints it whole.
+std::uint64_t EndPlacesHash(const std::vector<lc::GameObject*>& movers) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const lc::GameObject* mover : movers) {
+        const lc::Vec3 p = mover->transform.position();
+        for (const float v : {p.x, p.y, p.z}) {
+            h ^= std::bit_cast<std::uint32_t>(v);
+            h *= 1099511628211ull;
+        }
+    }
+    return h % 1000000;
+}
+
 void BM_PeerWorkload(benchmark::State& state) {
     const int frames = FramesToTime();
     double seconds = 0;
+    std::uint64_t endHash = 0;
     PeerCounts counts;
     for (auto _ : state) {
         lc::World world;
         world.clock().fixedDeltaTime = kFrame;  // one physics step a frame, as Godot's 60 Hz
         counts = {};
-        BuildPeerScene(world, counts);
+        std::vector<lc::GameObject*> movers;
+        BuildPeerScene(world, counts, movers);
         for (int f = 0; f < kWarmUpFrames; ++f) world.Step(kFrame);
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < frames; ++f) world.Step(kFrame);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         seconds = took.count();
         state.SetIterationTime(seconds);
+        endHash = EndPlacesHash(movers);
     }
     state.counters["frames"] = frames;
     state.counters["frames_per_s"] = frames / seconds;
     state.counters["entries"] = static_cast<double>(counts.entries);
     state.counters["exits"] = static_cast<double>(counts.exits);
+    state.counters["end_hash"] = static_cast<double>(endHash);
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     colliders_.reserve(256);
     movedParts_.reserve(64);
     partners_.reserve(64);
+    nearby_.reserve(64);
     activeColliders_.reserve(256);
     spareColliders_.reserve(64);
     bodies_.reserve(64);

@@ -27,6 +27,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 struct btBroadphasePair;
+struct btBroadphaseProxy;
 
 namespace lc {
 
@@ -121,6 +122,8 @@ private:
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<BodySlot*> activeBodies_;
     std::vector<ColliderSlot*> movedParts_, partners_;
+    // What a character's move can reach, found once for its tests.
+    std::vector<const btBroadphaseProxy*> nearby_;
     ContactTracker contacts_;
     std::vector<Collider*> exitPartners_;  // kept between removals for its storage
     std::uint32_t nextSerial_ = 1;
