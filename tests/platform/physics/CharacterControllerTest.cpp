@@ -237,6 +237,19 @@ TEST(CharacterController, PlacedInsideAWallItIsPushedOut) {
     EXPECT_LE(cafe.at().x, 4.5f + 0.002f);
 }
 
+// Pushed out of one wall towards another in the same move: the slide starts
+// from where the push left it, 0.4 m nearer the second wall than it stood,
+// and still stops there.
+TEST(CharacterController, PushedOutOfAWallItStopsAtTheNextInTheSameMove) {
+    Cafe cafe(Vec3(4.9f, 0, 0));  // 0.4 into the first wall
+    cafe.Solid("Wall", Vec3(5.1f, 1.5f, 0), Vec3(0.2f, 3, 10));
+    cafe.Solid("Back", Vec3(3.1f, 1.5f, 0), Vec3(0.2f, 3, 10));  // face x = 3.2
+    const CollisionFlags flags = cafe.cc->Move(Vec3(-1, 0, 0));
+    EXPECT_TRUE(flags.sides);
+    EXPECT_GE(cafe.at().x, 3.2f + kRadius - 0.002f);
+    EXPECT_LE(cafe.at().x, 3.2f + kRadius + kSkin + 0.01f);
+}
+
 TEST(CharacterController, VerticalMovesStopAtSolids) {
     Cafe cafe(Vec3(0, 1, 0));
     cafe.Solid("Shelf", Vec3(0, 4.5f, 0), Vec3(2, 1, 2));  // underside y = 4
