@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -74,6 +76,33 @@ ColliderSettings SettingsOf(const ColliderSlot& s) {
         case ColliderSettings::Source::Other: break;
     }
     return out;
+}
+
+// The bits that differ between two values, word by word: none for equal bits.
+std::uint32_t Diff(float a, float b) { return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
+std::uint32_t Diff(const Vec3& a, const Vec3& b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+
+// SettingsOf(s).SameAs(s.settings) without building the settings: only the
+// fields of the collider's own class are read (the others stay zero in both),
+// bit for bit. Every step asks it of every collider that stayed put.
+bool SameSettings(const ColliderSlot& s) {
+    const ColliderSettings& was = s.settings;
+    const std::uint32_t centre = Diff(s.collider->center, was.center);
+    switch (s.source) {
+        case ColliderSettings::Source::Box:
+            return (centre | Diff(static_cast<const BoxCollider*>(s.collider)->size, was.size)) == 0;
+        case ColliderSettings::Source::Capsule: {
+            const auto* capsule = static_cast<const CapsuleCollider*>(s.collider);
+            return (centre | Diff(capsule->radius, was.radius) | Diff(capsule->height, was.height)) == 0 &&
+                   static_cast<int>(capsule->direction) == was.axis;
+        }
+        case ColliderSettings::Source::Character: {
+            const auto* character = static_cast<const CharacterController*>(s.collider);
+            return (centre | Diff(character->radius, was.radius) | Diff(character->height, was.height)) == 0;
+        }
+        case ColliderSettings::Source::Other: break;
+    }
+    return SettingsOf(s).SameAs(was);
 }
 
 // Pairs the groups allow, never two parts of the same object.
@@ -163,6 +192,13 @@ btScalar DampingFor(float drag, float step) {
 // contact with it from rounding alone.
 constexpr btScalar kOverlapSlop = 1e-3f;
 
+// What a trigger pair of Bullet's found at the last collection, kept in the
+// pair's spare word (Bullet sets it to 0 when it makes the pair and reads it
+// nowhere): a pair that stayed put answers without a search of the last list.
+constexpr int kPairUntested = 0;
+constexpr int kPairApart = 1;
+constexpr int kPairTouching = 2;
+
 struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
@@ -198,6 +234,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     colliders_.reserve(256);
     movedParts_.reserve(64);
     partners_.reserve(64);
+    nearby_.reserve(64);
     activeColliders_.reserve(256);
     spareColliders_.reserve(64);
     bodies_.reserve(64);
@@ -445,7 +482,7 @@ namespace {
 bool Unchanged(const ColliderSlot& s, bool noWrites) {
     if (s.moved || (!noWrites && s.owner->transform.version() != s.poseVersion)) return false;
     if (s.source == ColliderSettings::Source::Other) return s.collider->ShapeFor(s.pose.scale) == s.geometry;
-    return SettingsOf(s).SameAs(s.settings);
+    return SameSettings(s);
 }
 
 }  // namespace
@@ -477,24 +514,30 @@ void PhysicsWorld::CollectContacts() {
     contacts_.BeginStep();
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
-        const btBroadphasePair& pair = pairs[i];
+        btBroadphasePair& pair = pairs[i];
         if (!((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & group::kTrigger))
             continue;
         auto* a = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy0));
         auto* b = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy1));
-        if (a->movedByBody || b->movedByBody) continue;
-        TestPair(*a, *b);
+        if (a->movedByBody || b->movedByBody) {
+            pair.m_internalTmpValue = kPairUntested;  // tested apart, below
+            continue;
+        }
+        TestPair(*a, *b, &pair);
     }
     CollectMovedParts();
     contacts_.EndStep();
     ++collections_;
 }
 
-void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b) {
+void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b, btBroadphasePair* pair) {
     bool touching;
     if (a.changedAfter < collections_ && b.changedAfter < collections_) {
         // Neither moved: a pad on the floor costs nothing step after step.
-        touching = contacts_.WasTouching(a.serial, b.serial);
+        // Bullet's pair holds the last collection's answer unless the pair is
+        // newer than that.
+        const int last = pair ? pair->m_internalTmpValue : kPairUntested;
+        touching = last == kPairUntested ? contacts_.WasTouching(a.serial, b.serial) : last == kPairTouching;
     } else {
         // Bounds overlap; the shapes must too. Plain cases are worked out
         // from the shapes; the ones near touching go to Bullet.
@@ -509,6 +552,7 @@ void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b) {
             touching = overlap == Overlap::Yes;
         }
     }
+    if (pair) pair->m_internalTmpValue = touching ? kPairTouching : kPairApart;
     if (touching) contacts_.Touching(a.serial, *a.collider, b.serial, *b.collider);
 }
 

@@ -26,6 +26,8 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btBroadphasePair;
+struct btBroadphaseProxy;
 
 namespace lc {
 
@@ -97,7 +99,9 @@ private:
 
     // Contacts.
     void CollectContacts();
-    void TestPair(ColliderSlot& a, ColliderSlot& b);
+    // `pair`: Bullet's pair of the two, which keeps what the test found for
+    // the next collection (nullptr: a pair found apart from Bullet's).
+    void TestPair(ColliderSlot& a, ColliderSlot& b, btBroadphasePair* pair = nullptr);
     void CollectMovedParts();
     void DeliverContacts();
     void EndContactsOf(ColliderSlot& s);
@@ -118,6 +122,8 @@ private:
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<BodySlot*> activeBodies_;
     std::vector<ColliderSlot*> movedParts_, partners_;
+    // What a character's move can reach, found once for its tests.
+    std::vector<const btBroadphaseProxy*> nearby_;
     ContactTracker contacts_;
     std::vector<Collider*> exitPartners_;  // kept between removals for its storage
     std::uint32_t nextSerial_ = 1;

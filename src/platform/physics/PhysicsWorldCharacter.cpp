@@ -1,6 +1,9 @@
 // Moving a character controller: collide and slide on Bullet's convex sweeps.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
@@ -91,13 +94,91 @@ struct SweepHit {
     btVector3 normal{0, 0, 0};
 };
 
-SweepHit Sweep(const btCollisionWorld& world, const btConvexShape& shape, const btVector3& from,
-               const btVector3& direction, btScalar length, const GameObject* self) {
+// The candidates of a sweep: everything whose bounds overlap the box that
+// holds the capsule at both ends of its path, each swept against exactly.
+// Bullet's own sweep walks its trees with a ray grown by the capsule, which
+// costs a step of the cafe's movers more than the exact tests themselves;
+// the box finds every object the ray would (and a few more that the exact
+// test turns down), in the same order.
+struct SweepCandidates final : btBroadphaseAabbCallback {
+    SweepCandidates(const btConvexShape& shape, const btTransform& from, const btTransform& to, SweepProbe& probe)
+        : shape_(shape), from_(from), to_(to), probe_(probe) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        // Touching at the start: nothing can come closer.
+        if (probe_.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (probe_.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), probe_, 0);
+        return true;
+    }
+
+private:
+    const btConvexShape& shape_;
+    const btTransform& from_;
+    const btTransform& to_;
+    SweepProbe& probe_;
+};
+
+// Everything whose bounds overlap a box, in the order the broadphase finds it.
+struct NearbySearch final : btBroadphaseAabbCallback {
+    explicit NearbySearch(std::vector<const btBroadphaseProxy*>& found) : found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(proxy);
+        return true;
+    }
+
+private:
+    std::vector<const btBroadphaseProxy*>& found_;
+};
+
+// Those of `nearby` whose bounds overlap [low, high]. When `nearby` came from
+// a box holding this one, they are exactly what the broadphase would find
+// for this box alone, in the same order: its trees are walked the same way
+// and only pruned less.
+template <class Visit>
+void ForEachOverlapping(const std::vector<const btBroadphaseProxy*>& nearby, const btVector3& low,
+                        const btVector3& high, Visit visit) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    for (const btBroadphaseProxy* proxy : nearby)
+        if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box)) visit(proxy);
+}
+
+// Bullet's contactTest of `object`, among `nearby` (which must hold the
+// object's box) instead of the whole broadphase: the same pairs tested the
+// same way, in the same order.
+void ContactTestNearby(btCollisionWorld& world, const std::vector<const btBroadphaseProxy*>& nearby,
+                       btCollisionObject& object, btCollisionWorld::ContactResultCallback& probe) {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    ForEachOverlapping(nearby, low, high, [&](const btBroadphaseProxy* proxy) {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other != &object && probe.needsCollision(other->getBroadphaseHandle()))
+            world.contactPairTest(&object, other, probe);
+    });
+}
+
+// A sweep among `nearby` (which must hold the sweep's box), or among
+// everything the broadphase finds when it is null.
+SweepHit Sweep(btBroadphaseInterface& broadphase, const std::vector<const btBroadphaseProxy*>* nearby,
+               const btConvexShape& shape, const btVector3& from, const btVector3& direction, btScalar length,
+               const GameObject* self) {
     const btVector3 to = from + direction * length;
     SweepProbe probe(from, to, self);
     const btTransform start(btQuaternion::getIdentity(), from);
     const btTransform end(btQuaternion::getIdentity(), to);
-    world.convexSweepTest(&shape, start, end, probe);
+    btVector3 low, high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    SweepCandidates candidates(shape, start, end, probe);
+    btVector3 lowest = from, highest = from;
+    lowest.setMin(to);
+    highest.setMax(to);
+    if (nearby)
+        ForEachOverlapping(*nearby, lowest + low, highest + high,
+                           [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); });
+    else
+        broadphase.aabbTest(lowest + low, highest + high, candidates);
     SweepHit hit;
     if (!probe.hasHit()) return hit;
     hit.found = true;
@@ -144,16 +225,38 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     const btVector3 start = s.object.getWorldTransform().getOrigin();
     btVector3 centre = start;
 
+    // What the overlap test and the slides below can reach, found once in
+    // the broadphase (and again only if the character is pushed out of
+    // something first): the slides never go further from where they start
+    // than the move's length and the skin. A little more is taken; each test
+    // keeps only what overlaps its own box.
+    const btScalar reach = (btVector3(displacement.x, 0, displacement.z).length() + skin) * 1.01f + 0.01f;
+    btVector3 shapeLow, shapeHigh;
+    s.sweepShape->getAabb(btTransform::getIdentity(), shapeLow, shapeHigh);
+    btVector3 gatheredAround(0, 0, 0);
+    bool gathered = false;
+    const auto gatherAround = [&](const btVector3& at) {
+        if (gathered && at == gatheredAround) return;
+        nearby_.clear();
+        NearbySearch search(nearby_);
+        const btVector3 spread(reach, 0.01f, reach);
+        broadphase_->aabbTest(at + shapeLow - spread, at + shapeHigh + spread, search);
+        gatheredAround = at;
+        gathered = true;
+    };
+
     // Out of anything solid it overlaps (placed there by code, or a wall
     // that moved into it), sideways only; what lies within the bottom skin
     // is walked over, not pushed away from.
     for (int i = 0; i < kRecoverIterations; ++i) {
         s.sweepObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre + lift));
+        gatherAround(centre + lift);
         PenetrationProbe probe(&s.sweepObject, self);
-        dynamics_->contactTest(&s.sweepObject, probe);
+        ContactTestNearby(*dynamics_, nearby_, s.sweepObject, probe);
         if (probe.deepest <= 0) break;
         centre += probe.push;
     }
+    gatherAround(centre + lift);
 
     // Collide and slide in the floor plane.
     btVector3 move(displacement.x, 0, displacement.z);
@@ -162,7 +265,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
         const btScalar length = move.length();
         if (length < kMinMove) break;
         const btVector3 direction = move / length;
-        const SweepHit hit = Sweep(*dynamics_, *s.sweepShape, centre + lift, direction, length + skin, self);
+        const SweepHit hit = Sweep(*broadphase_, &nearby_, *s.sweepShape, centre + lift, direction, length + skin, self);
         if (!hit.found) {
             centre += move;
             break;
@@ -187,7 +290,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
         const btVector3 direction(0, rise > 0 ? 1.0f : -1.0f, 0);
         const btScalar length = std::fabs(rise);
         const auto& shape = static_cast<const btConvexShape&>(*s.shape);
-        const SweepHit hit = Sweep(*dynamics_, shape, centre, direction, length, self);
+        const SweepHit hit = Sweep(*broadphase_, nullptr, shape, centre, direction, length, self);
         if (hit.found) {
             centre += direction * std::clamp(hit.distance, btScalar(0), length);
             (rise > 0 ? flags.above : flags.below) = true;

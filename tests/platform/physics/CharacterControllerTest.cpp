@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,34 @@ INSTANTIATE_TEST_SUITE_P(Walls, StopsAtWall,
                                            WallCase{"OneHugeMove", 0.2f, true},
                                            WallCase{"ThinOneHugeMove", 0.02f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One huge move in each of eight headings, at a standing character 5 m
+// ahead with another 3 m behind it: the mover stops at the near one, capsule
+// to capsule, whichever way it goes (the sweep's search box spans the move
+// from its lowest to its highest corner, on both sides of the start).
+class StopsAtCharacterAhead : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopsAtCharacterAhead, WhicheverWayItGoes) {
+    const float angle = glm::radians(45.0f * static_cast<float>(GetParam()));
+    const Vec3 heading(std::cos(angle), 0, std::sin(angle));
+    Cafe cafe;
+    for (const float distance : {5.0f, 8.0f}) {
+        GameObject& other = Place(cafe.w, "Standing", heading * distance);
+        auto& cc = other.AddComponent<CharacterController>();
+        cc.center = Vec3(0, 1, 0);
+        cc.radius = kRadius;
+        cc.height = 2;
+    }
+    const CollisionFlags flags = cafe.cc->Move(heading * 1000.0f);
+    EXPECT_TRUE(flags.sides);
+    const float along = glm::dot(cafe.at(), heading);
+    const float touching = 5 - 2 * kRadius;
+    EXPECT_LE(along, touching);
+    EXPECT_GE(along, touching - kSkin - 0.01f);
+    EXPECT_NEAR(glm::length(cafe.at() - heading * along), 0.0f, 0.01f) << "head-on: no slide to either side";
+}
+
+INSTANTIATE_TEST_SUITE_P(EightHeadings, StopsAtCharacterAhead, ::testing::Range(0, 8));
 
 TEST(CharacterController, SlidesAlongAWall) {
     Cafe cafe;
@@ -206,6 +235,19 @@ TEST(CharacterController, PlacedInsideAWallItIsPushedOut) {
     // and from there it cannot walk back in
     cafe.cc->Move(Vec3(1, 0, 0));
     EXPECT_LE(cafe.at().x, 4.5f + 0.002f);
+}
+
+// Pushed out of one wall towards another in the same move: the slide starts
+// from where the push left it, 0.4 m nearer the second wall than it stood,
+// and still stops there.
+TEST(CharacterController, PushedOutOfAWallItStopsAtTheNextInTheSameMove) {
+    Cafe cafe(Vec3(4.9f, 0, 0));  // 0.4 into the first wall
+    cafe.Solid("Wall", Vec3(5.1f, 1.5f, 0), Vec3(0.2f, 3, 10));
+    cafe.Solid("Back", Vec3(3.1f, 1.5f, 0), Vec3(0.2f, 3, 10));  // face x = 3.2
+    const CollisionFlags flags = cafe.cc->Move(Vec3(-1, 0, 0));
+    EXPECT_TRUE(flags.sides);
+    EXPECT_GE(cafe.at().x, 3.2f + kRadius - 0.002f);
+    EXPECT_LE(cafe.at().x, 3.2f + kRadius + kSkin + 0.01f);
 }
 
 TEST(CharacterController, VerticalMovesStopAtSolids) {

@@ -168,6 +168,28 @@ TEST(Rigidbody, FallsOntoTheFloorAndWritesItsPose) {
     EXPECT_EQ(balloon.transform.position(), Vec3(-2, 3, 1));
 }
 
+// A crate falls into a pad on the floor and comes to rest there, asleep:
+// the pad keeps it from the step it came in to the last, with no end and no
+// second beginning when it stops moving.
+TEST(Rigidbody, BodyComingToRestInATriggerStaysInContact) {
+    World w;
+    ContactLog log;
+    Place(w, "Floor", Vec3(0, -0.5f, 0)).AddComponent<BoxCollider>().size = Vec3(30, 1, 30);
+    GameObject& pad = Place(w, "Pad", Vec3(0, 0.5f, 0));
+    AddBox(pad, Vec3(2, 1, 2), true);
+    Record(pad, log);
+    GameObject& crate = Place(w, "Crate", Vec3(0, 2, 0));
+    AddBody(crate, true);
+    w.RunFor(4.0);
+    EXPECT_NEAR(crate.transform.position().y, 0.5f, 0.02f) << "at rest on the floor";
+    EXPECT_EQ(CountOf(log, "enter", "Pad"), 1);
+    EXPECT_EQ(CountOf(log, "exit", "Pad"), 0);
+    ASSERT_FALSE(log.empty());
+    // Entries carry the steps finished before the call: one stay a step
+    // after the enter, up to the last step run.
+    EXPECT_EQ(CountOf(log, "stay", "Pad"), w.clock().fixedStepCount - 1 - log.front().step);
+}
+
 // A body's shape is its solid colliders, wherever their centres are; a
 // trigger on it does not hold it up.
 TEST(Rigidbody, ShapeOfSeveralAndOffsetColliders) {
