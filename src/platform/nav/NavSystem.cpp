@@ -209,6 +209,8 @@ void NavSystem::BuildWhole(const NavMeshBuilder& builder, const std::vector<NavM
         Unplace(*a);
         a->placementFailed_ = false;
     }
+    Retire(solid_.get());
+    Retire(bodiless_.get());
     solid_.reset();
     bodiless_.reset();
     mesh_.reset();
@@ -413,9 +415,30 @@ NavCrowd& NavSystem::RoomyCrowd(bool bodiless) {
         auto bigger = std::make_unique<NavCrowd>(*mesh_, bodiless, crowd->capacity() * 2);
         for (NavMeshAgent* a : agents_)
             if (a->crowd_ == crowd.get()) MoveToCrowd(*a, *bigger);
+        Retire(crowd.get());
         crowd = std::move(bigger);
     }
     return *crowd;
+}
+
+void NavSystem::Retire(const NavCrowd* crowd) {
+    if (!crowd) return;
+    retiredCornerSearches_ += crowd->cornerSearches();
+    retiredSamplings_ += crowd->velocitySamplings();
+}
+
+std::int64_t NavSystem::cornerSearchCount() const {
+    std::int64_t n = retiredCornerSearches_;
+    for (const NavCrowd* c : {solid_.get(), bodiless_.get()})
+        if (c) n += c->cornerSearches();
+    return n;
+}
+
+std::int64_t NavSystem::velocitySampleCount() const {
+    std::int64_t n = retiredSamplings_;
+    for (const NavCrowd* c : {solid_.get(), bodiless_.get()})
+        if (c) n += c->velocitySamplings();
+    return n;
 }
 
 void NavSystem::MoveToCrowd(NavMeshAgent& a, NavCrowd& to) {
@@ -513,8 +536,6 @@ void NavSystem::FrameUpdate(float frameSeconds) {
             crowdSteps_ += bodiless_->Update(step) ? 1 : 0;
             for (NavMeshAgent* a : agents_)
                 if (a->crowd_) Settle(*a, step);
-            solid_->AfterSettle();
-            bodiless_->AfterSettle();
         }
     }
     for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
@@ -622,8 +643,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     ag.targetReplanTime = 0;
     ag.partial = false;
     Walk(ag);
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          &query, &mesh_->filter());
+    a.crowd_->FindCorners(a.crowdIndex_);
     ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
     a.moving_ = true;
     const float r = Remaining(a);
