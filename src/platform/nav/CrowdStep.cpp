@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/nav/CrowdDetour.h"
 #include "platform/nav/CrowdNeighbours.h"
 
 namespace lc {
@@ -67,6 +68,7 @@ CrowdStep::CrowdStep(int capacity, const dtObstacleAvoidanceParams& avoidance)
     : corners_(capacity), avoidance_(avoidance) {
     walkers_.reserve(static_cast<std::size_t>(capacity));
     push_.resize(2 * static_cast<std::size_t>(capacity));
+    choices_.resize(static_cast<std::size_t>(capacity));
 }
 
 bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& query, const dtQueryFilter& filter,
@@ -79,7 +81,7 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
         CrowdNeighbours::Find(slot, agents, count);
         if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) RefreshWalls(ag, query, filter);
         corners_.Refresh(slot, ag, query, filter);
-        AskVelocity(ag);
+        AskVelocity(slot, ag, agents, query, filter);
     }
     // Sidesteps read the others' wishes of this same step.
     for (int slot : walkers_) {
@@ -131,9 +133,18 @@ void CrowdStep::RefreshWalls(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQu
         ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, &query, &filter);
 }
 
-void CrowdStep::AskVelocity(dtCrowdAgent& ag) {
-    float dir[3];
-    SteerDirection(ag, dir);
+void CrowdStep::AskVelocity(int slot, dtCrowdAgent& ag, const dtCrowdAgent* const* agents, const dtNavMeshQuery& query,
+                            const dtQueryFilter& filter) {
+    float dir[3], beside[3];
+    if ((ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && CrowdDetour::Around(ag, agents, query, filter, choices_[static_cast<std::size_t>(slot)], beside)) {
+        ++detours_;
+        dtVsub(dir, beside, ag.npos);
+        dir[1] = 0.0f;
+        const float len = dtVlen(dir);
+        dtVscale(dir, dir, len > 1e-6f ? 1.0f / len : 0.0f);
+    } else {
+        SteerDirection(ag, dir);
+    }
     ag.desiredSpeed = ag.params.maxSpeed;
     dtVscale(ag.dvel, dir, ag.desiredSpeed * SpeedShare(ag));
 }
@@ -176,7 +187,9 @@ void CrowdStep::PushApart(dtCrowdAgent* const* agents) {
                     px += ag.dvel[2] * side;
                     pz -= ag.dvel[0] * side;
                 } else {
-                    const float share = (reach - d) * 0.5f * kPushShare / d;
+                    // A standing body gives no way: the walker takes the whole overlap.
+                    const float own = nei.state == DT_CROWDAGENT_STATE_WALKING ? 0.5f * kPushShare : 1.0f;
+                    const float share = (reach - d) * own / d;
                     px += dx * share;
                     pz += dz * share;
                 }

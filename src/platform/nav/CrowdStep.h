@@ -15,6 +15,7 @@
 
 #include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/CrowdCorners.h"
+#include "platform/nav/CrowdDetour.h"
 
 namespace lc {
 
@@ -30,13 +31,16 @@ public:
     CrowdCorners& corners() { return corners_; }
     const CrowdCorners& corners() const { return corners_; }
     const CrowdAvoidance& avoidance() const { return avoidance_; }
+    // Steps in which a walker headed round a standing body.
+    std::int64_t detours() const { return detours_; }
 
 private:
     void CollectWalkers(dtCrowdAgent* const* agents, int count);
     void ShortenOnePath(dtCrowdAgent* const* agents, dtNavMeshQuery& query, const dtQueryFilter& filter,
                         float seconds);
     static void RefreshWalls(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter& filter);
-    static void AskVelocity(dtCrowdAgent& ag);
+    void AskVelocity(int slot, dtCrowdAgent& ag, const dtCrowdAgent* const* agents, const dtNavMeshQuery& query,
+                     const dtQueryFilter& filter);
     static void Accelerate(dtCrowdAgent& ag, float seconds);
     void PushApart(dtCrowdAgent* const* agents);
 
@@ -44,6 +48,8 @@ private:
     CrowdAvoidance avoidance_;
     std::vector<int> walkers_;  // slots, in order
     std::vector<float> push_;   // x, z per walker
+    std::vector<CrowdDetour::Choice> choices_;  // per slot
+    std::int64_t detours_ = 0;
 };
 
 }  // namespace lc

@@ -20,10 +20,12 @@
 // can reach, and the agent arrives there.
 //
 // An agent whose radius or height is 0 has no body: other agents walk
-// through it and it walks through them. A walker that has got no nearer to
-// its destination for a second (boxed in by standing agents, or pushing
-// against one that stands on its destination) walks through the others for
-// a second: a customer may brush through another, but is never stuck.
+// through it and it walks through them. Bodies never walk through one
+// another: a walker goes round one standing in its way where the floor
+// leaves room, and otherwise waits. A walker that has got no nearer to its
+// destination for a second looks for a fresh way from where it is; when
+// somebody stands on its destination it arrives beside them instead, as
+// near as it can get (as with a destination it cannot reach).
 //
 // An agent with no path (never sent, or arrived) follows its object wherever
 // other code moves it, and others steer around it without pushing it. An
@@ -75,9 +77,6 @@ public:
     float remainingDistance() const { return remaining_; }
     Vec3 velocity() const { return velocity_; }
     bool isOnNavMesh() const { return crowd_ != nullptr; }
-    // Walking through the others for a while to get free (see above): a
-    // body it overlaps meanwhile is overlapped on purpose.
-    bool passingThrough() const { return passingThrough_ > 0.0f; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -88,12 +87,10 @@ private:
     struct Applied {
         float speed = -1, acceleration = -1, height = -1, radius = -1;
         bool stopped = false;
-        bool throughOthers = false;
         bool operator==(const Applied&) const = default;
     };
-    Applied Wanted() const { return {speed, acceleration, height, radius, isStopped, walksThroughOthers()}; }
+    Applied Wanted() const { return {speed, acceleration, height, radius, isStopped}; }
     bool bodiless() const { return radius <= 0.0f || height <= 0.0f; }
-    bool walksThroughOthers() const { return bodiless() || passingThrough_ > 0.0f; }
 
     Vec3 destination_{0.0f};
     bool hasDestination_ = false;
@@ -119,7 +116,6 @@ private:
     bool walkedThisFrame_ = false;
     float progressMark_ = 0.0f;    // the least remaining distance since it last got nearer
     float stuckFor_ = 0.0f;        // seconds without getting nearer
-    float passingThrough_ = 0.0f;  // seconds left walking through others to get free
 };
 
 }  // namespace lc

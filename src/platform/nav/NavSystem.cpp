@@ -36,10 +36,13 @@ constexpr float kArriveSlack = 0.02f;
 // else sees it.
 constexpr float kBodilessRadius = 0.25f;
 constexpr float kMovedSquared = 1e-6f;  // 1 mm: smaller changes are rounding
-// Stuck: no nearer by this much for this long; then walks through others a while.
+// Stuck: no nearer by this much for this long; then it looks for a fresh way
+// from where it stands, or, with a body standing on its destination, stops
+// beside it.
 constexpr float kProgress = 0.1f;
 constexpr float kStuckSeconds = 1.0f;
-constexpr float kPassSeconds = 1.0f;
+// A body this much farther than touching from a destination still stands on it.
+constexpr float kOnDestination = 0.1f;
 constexpr int kSolidCapacity = 32;
 constexpr int kBodilessCapacity = 8;
 
@@ -386,8 +389,8 @@ bool NavSystem::Place(NavMeshAgent& a, const Vec3& position) {
     dtPolyRef ref;
     Vec3 point;
     if (!mesh_ || !mesh_->FindNearest(position, PlacementExtents(a), ref, point)) return false;
-    NavCrowd& crowd = RoomyCrowd(a.walksThroughOthers());
-    const int index = crowd.Add(point, ParamsFor(a, a.walksThroughOthers(), 0));
+    NavCrowd& crowd = RoomyCrowd(a.bodiless());
+    const int index = crowd.Add(point, ParamsFor(a, a.bodiless(), 0));
     if (index < 0) return false;
     a.crowd_ = &crowd;
     a.crowdIndex_ = index;
@@ -573,11 +576,11 @@ void NavSystem::Prepare(NavMeshAgent& a) {
 void NavSystem::ApplyParameters(NavMeshAgent& a) {
     const NavMeshAgent::Applied want = a.Wanted();
     if (want == a.applied_) return;
-    if (a.walksThroughOthers() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.walksThroughOthers()));
+    if (a.bodiless() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.bodiless()));
     dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     unsigned char flags = ag.params.updateFlags;
-    if (flags) flags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
-    ag.params = ParamsFor(a, a.walksThroughOthers(), flags);
+    if (flags) flags = a.bodiless() ? kBodilessWalkFlags : kWalkFlags;
+    ag.params = ParamsFor(a, a.bodiless(), flags);
     // Slower, or told to stop: at once, not after braking.
     const float limit = want.stopped ? 0.0f : std::max(0.0f, want.speed);
     ClampVelocity(ag.vel, limit);
@@ -644,7 +647,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     ag.partial = false;
     Walk(ag);
     a.crowd_->FindCorners(a.crowdIndex_);
-    ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
+    ag.params.updateFlags = a.bodiless() ? kBodilessWalkFlags : kWalkFlags;
     a.moving_ = true;
     const float r = Remaining(a);
     a.progressMark_ = r;
@@ -679,7 +682,7 @@ void NavSystem::Steer(NavMeshAgent& a, float seconds) {
         ag.params.updateFlags = kApproachFlags;
     } else {
         ag.params.maxSpeed = want;
-        ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
+        ag.params.updateFlags = a.bodiless() ? kBodilessWalkFlags : kWalkFlags;
     }
 }
 
@@ -707,18 +710,39 @@ void NavSystem::Settle(NavMeshAgent& a, float seconds) {
 }
 
 void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
-    a.passingThrough_ = std::max(0.0f, a.passingThrough_ - seconds);
     if (a.isStopped || a.speed <= 0.0f || a.remaining_ < a.progressMark_ - kProgress) {
         a.progressMark_ = a.remaining_;
         a.stuckFor_ = 0.0f;
         return;
     }
     a.stuckFor_ += seconds;
-    if (a.stuckFor_ >= kStuckSeconds && !a.bodiless()) {
-        a.passingThrough_ = kPassSeconds;
-        a.stuckFor_ = 0.0f;
-        a.progressMark_ = a.remaining_;
+    if (a.stuckFor_ < kStuckSeconds || a.bodiless()) return;
+    a.stuckFor_ = 0.0f;
+    a.progressMark_ = a.remaining_;
+    // Walking through the one in the way is no way out: bodies never pass
+    // through one another. Somebody standing on the spot it walks to keeps
+    // it off as surely as a wall would: it has got as near as it can.
+    if (BodyStandsOnDestination(a)) {
+        Halt(a);
+        a.remaining_ = std::max(0.0f, a.stoppingDistance);
+        return;
     }
+    // Boxed in by others: a fresh way from here, which the crowd may have
+    // opened meanwhile; else it waits where it is.
+    a.requestPending_ = true;
+}
+
+bool NavSystem::BodyStandsOnDestination(const NavMeshAgent& a) const {
+    const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const Vec3 end = ToVec(ag.targetPos);
+    const Vec3 at = ToVec(ag.npos);
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &a || other->moving_ || other->crowd_ != a.crowd_) continue;
+        // On the spot, and the one it is pressed against.
+        const float reach = a.radius + other->radius + kOnDestination;
+        if (Distance2D(other->heldPoint_, end) < reach && Distance2D(other->heldPoint_, at) < reach) return true;
+    }
+    return false;
 }
 
 float NavSystem::Remaining(NavMeshAgent& a) {
@@ -785,7 +809,6 @@ void NavSystem::Halt(NavMeshAgent& a) {
     Stand(ag);
     a.moving_ = false;
     a.truncatedPath_ = false;
-    a.passingThrough_ = 0.0f;
     a.velocity_ = Vec3(0.0f);
     a.endDistance2D_ = -1.0f;
     Hold(a);

@@ -123,6 +123,7 @@ private:
     // After each crowd step.
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
+    bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);
     void Hold(NavMeshAgent& agent);
