@@ -25,7 +25,11 @@
 // leaves room, and otherwise waits. A walker that has got no nearer to its
 // destination for a second looks for a fresh way from where it is; when
 // somebody stands on its destination it arrives beside them instead, as
-// near as it can get (as with a destination it cannot reach).
+// near as it can get (as with a destination it cannot reach). Only a walker
+// held for five seconds in a knot with other walkers, who may wait on one
+// another for ever, walks through the others for a second to get free: the
+// last resort, so that nobody is stuck for good. One held by people
+// standing waits until they move.
 //
 // An agent with no path (never sent, or arrived) follows its object wherever
 // other code moves it, and others steer around it without pushing it. An
@@ -87,10 +91,12 @@ private:
     struct Applied {
         float speed = -1, acceleration = -1, height = -1, radius = -1;
         bool stopped = false;
+        bool throughOthers = false;
         bool operator==(const Applied&) const = default;
     };
-    Applied Wanted() const { return {speed, acceleration, height, radius, isStopped}; }
+    Applied Wanted() const { return {speed, acceleration, height, radius, isStopped, walksThroughOthers()}; }
     bool bodiless() const { return radius <= 0.0f || height <= 0.0f; }
+    bool walksThroughOthers() const { return bodiless() || passingThrough_ > 0.0f; }
 
     Vec3 destination_{0.0f};
     bool hasDestination_ = false;
@@ -116,6 +122,8 @@ private:
     bool walkedThisFrame_ = false;
     float progressMark_ = 0.0f;    // the least remaining distance since it last got nearer
     float stuckFor_ = 0.0f;        // seconds without getting nearer
+    int stuckTimes_ = 0;           // stuck seconds in a row, each with a fresh way
+    float passingThrough_ = 0.0f;  // seconds left walking through others to get free
 };
 
 }  // namespace lc

@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -41,8 +40,13 @@ constexpr float kMovedSquared = 1e-6f;  // 1 mm: smaller changes are rounding
 // beside it.
 constexpr float kProgress = 0.1f;
 constexpr float kStuckSeconds = 1.0f;
-// A body this much farther than touching from a destination still stands on it.
+// A body this much farther than touching still stands on a destination, or
+// presses against a walker.
 constexpr float kOnDestination = 0.1f;
+// Stuck this many times running (a second each, with a fresh way each
+// time): the walker walks through the others for a while to get free.
+constexpr int kStuckTimesToPass = 5;
+constexpr float kPassSeconds = 1.0f;
 constexpr int kSolidCapacity = 32;
 constexpr int kBodilessCapacity = 8;
 
@@ -52,9 +56,9 @@ constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROW
 // Close to the end: straight on, no sidestepping (see Steer).
 constexpr unsigned char kApproachFlags = DT_CROWD_ANTICIPATE_TURNS;
 
-// A standing agent is kept out of Detour's own steps: they neither plan,
-// steer nor move it, and would only push it aside for Settle to put back.
-// Walkers still see it as a neighbour, a still one, and go round it.
+// A standing agent takes no part in the crowd's step: nobody plans, steers
+// or moves it. Walkers still see it as a neighbour, a still one, and go
+// round it.
 constexpr unsigned char kStandingState = DT_CROWDAGENT_STATE_INVALID;
 
 void Stand(dtCrowdAgent& ag) { ag.state = kStandingState; }
@@ -68,12 +72,6 @@ void ZeroVelocity(dtCrowdAgent& ag) {
     dtVset(ag.vel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);
     dtVset(ag.dvel, 0, 0, 0);
-}
-
-// Exactly zero, as ZeroVelocity leaves it (a -0 counts as written).
-bool IsZero(const float* v) {
-    return std::bit_cast<std::uint32_t>(v[0]) == 0 && std::bit_cast<std::uint32_t>(v[1]) == 0 &&
-           std::bit_cast<std::uint32_t>(v[2]) == 0;
 }
 
 void ClampVelocity(float* v, float limit) {
@@ -389,8 +387,8 @@ bool NavSystem::Place(NavMeshAgent& a, const Vec3& position) {
     dtPolyRef ref;
     Vec3 point;
     if (!mesh_ || !mesh_->FindNearest(position, PlacementExtents(a), ref, point)) return false;
-    NavCrowd& crowd = RoomyCrowd(a.bodiless());
-    const int index = crowd.Add(point, ParamsFor(a, a.bodiless(), 0));
+    NavCrowd& crowd = RoomyCrowd(a.walksThroughOthers());
+    const int index = crowd.Add(point, ParamsFor(a, a.walksThroughOthers(), 0));
     if (index < 0) return false;
     a.crowd_ = &crowd;
     a.crowdIndex_ = index;
@@ -576,11 +574,11 @@ void NavSystem::Prepare(NavMeshAgent& a) {
 void NavSystem::ApplyParameters(NavMeshAgent& a) {
     const NavMeshAgent::Applied want = a.Wanted();
     if (want == a.applied_) return;
-    if (a.bodiless() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.bodiless()));
+    if (a.walksThroughOthers() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.walksThroughOthers()));
     dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     unsigned char flags = ag.params.updateFlags;
-    if (flags) flags = a.bodiless() ? kBodilessWalkFlags : kWalkFlags;
-    ag.params = ParamsFor(a, a.bodiless(), flags);
+    if (flags) flags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
+    ag.params = ParamsFor(a, a.walksThroughOthers(), flags);
     // Slower, or told to stop: at once, not after braking.
     const float limit = want.stopped ? 0.0f : std::max(0.0f, want.speed);
     ClampVelocity(ag.vel, limit);
@@ -647,7 +645,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     ag.partial = false;
     Walk(ag);
     a.crowd_->FindCorners(a.crowdIndex_);
-    ag.params.updateFlags = a.bodiless() ? kBodilessWalkFlags : kWalkFlags;
+    ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
     a.moving_ = true;
     const float r = Remaining(a);
     a.progressMark_ = r;
@@ -682,24 +680,12 @@ void NavSystem::Steer(NavMeshAgent& a, float seconds) {
         ag.params.updateFlags = kApproachFlags;
     } else {
         ag.params.maxSpeed = want;
-        ag.params.updateFlags = a.bodiless() ? kBodilessWalkFlags : kWalkFlags;
+        ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
     }
 }
 
 void NavSystem::Settle(NavMeshAgent& a, float seconds) {
-    if (!a.moving_) {
-        // Standing agents are in the way of others but are not pushed aside.
-        const dtCrowdAgent& seen = a.crowd_->agent(a.crowdIndex_);
-        const bool pushed = !dtVequal(seen.npos, &a.heldPoint_.x) || seen.corridor.getFirstPoly() != a.heldPoly_;
-        if (!pushed && IsZero(seen.vel) && IsZero(seen.nvel) && IsZero(seen.dvel)) return;
-        dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
-        if (pushed) {
-            ag.corridor.reset(a.heldPoly_, &a.heldPoint_.x);
-            dtVcopy(ag.npos, &a.heldPoint_.x);
-        }
-        ZeroVelocity(ag);
-        return;
-    }
+    if (!a.moving_) return;  // the step moved only walkers
     const float r = Remaining(a);
     if (ArrivedAt(a, r)) {
         Arrive(a, r);
@@ -710,26 +696,47 @@ void NavSystem::Settle(NavMeshAgent& a, float seconds) {
 }
 
 void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
+    a.passingThrough_ = std::max(0.0f, a.passingThrough_ - seconds);
     if (a.isStopped || a.speed <= 0.0f || a.remaining_ < a.progressMark_ - kProgress) {
         a.progressMark_ = a.remaining_;
         a.stuckFor_ = 0.0f;
+        a.stuckTimes_ = 0;
         return;
     }
     a.stuckFor_ += seconds;
     if (a.stuckFor_ < kStuckSeconds || a.bodiless()) return;
     a.stuckFor_ = 0.0f;
     a.progressMark_ = a.remaining_;
-    // Walking through the one in the way is no way out: bodies never pass
-    // through one another. Somebody standing on the spot it walks to keeps
-    // it off as surely as a wall would: it has got as near as it can.
+    ++a.stuckTimes_;
+    // Somebody standing on the spot it walks to keeps it off as surely as
+    // a wall would: it has got as near as it can.
     if (BodyStandsOnDestination(a)) {
         Halt(a);
         a.remaining_ = std::max(0.0f, a.stoppingDistance);
         return;
     }
+    // A knot that has held it for seconds, fresh ways and all, with
+    // another walker pressed against it: walkers waiting on each other may
+    // wait for ever, so the last resort. People standing in its way are
+    // waited out: they move on by themselves.
+    if (a.stuckTimes_ >= kStuckTimesToPass && PressedByAWalker(a)) {
+        a.stuckTimes_ = 0;
+        a.passingThrough_ = kPassSeconds;
+        return;
+    }
     // Boxed in by others: a fresh way from here, which the crowd may have
     // opened meanwhile; else it waits where it is.
     a.requestPending_ = true;
+}
+
+bool NavSystem::PressedByAWalker(const NavMeshAgent& a) const {
+    const Vec3 at = ToVec(a.crowd_->agent(a.crowdIndex_).npos);
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &a || !other->moving_ || other->crowd_ != a.crowd_) continue;
+        const float reach = a.radius + other->radius + kOnDestination;
+        if (Distance2D(ToVec(other->crowd_->agent(other->crowdIndex_).npos), at) < reach) return true;
+    }
+    return false;
 }
 
 bool NavSystem::BodyStandsOnDestination(const NavMeshAgent& a) const {
@@ -809,6 +816,8 @@ void NavSystem::Halt(NavMeshAgent& a) {
     Stand(ag);
     a.moving_ = false;
     a.truncatedPath_ = false;
+    a.stuckTimes_ = 0;
+    a.passingThrough_ = 0.0f;
     a.velocity_ = Vec3(0.0f);
     a.endDistance2D_ = -1.0f;
     Hold(a);

@@ -124,6 +124,7 @@ private:
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
     bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
+    bool PressedByAWalker(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);
     void Hold(NavMeshAgent& agent);
