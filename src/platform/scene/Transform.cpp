@@ -113,14 +113,9 @@ Mat4 Transform::localMatrix() const {
 
 Mat4 Transform::localToWorldMatrix() const { return world().matrix; }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition_;
-    const std::uint64_t now = version();
-    if (positionVersion_ != now) {
-        position_ = p->TransformPoint(localPosition_);
-        positionVersion_ = now;
-    }
+const Vec3& Transform::WorkOutPosition(std::uint64_t version) const {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionVersion_ = version;
     return position_;
 }
 

@@ -52,7 +52,13 @@ public:
         ReadPass& operator=(const ReadPass&) = delete;
     };
 
-    Vec3 position() const;
+    // Kept for the pose it was worked out for: read every frame of things
+    // that stand still (a customer's computer), it is worked out once a pose.
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        const std::uint64_t now = version();
+        return positionVersion_ == now ? position_ : WorkOutPosition(now);
+    }
     void SetPosition(const Vec3& world);
     Quat rotation() const;
     void SetRotation(const Quat& world);
@@ -89,6 +95,7 @@ private:
     const WorldCache& world() const;
     const WorldCache& FreshWorld() const;
     std::uint64_t WorkOutVersion() const;
+    const Vec3& WorkOutPosition(std::uint64_t version) const;
 
     void Wrote();
     void SetParent(Transform* parent);
@@ -108,8 +115,7 @@ private:
     mutable std::uint64_t checkedInPass_ = 0;
     mutable std::uint64_t checkedAtWrites_ = ~std::uint64_t{0};  // writes() when version() last worked it out
     mutable WorldCache world_;
-    // position() as of that version: read every frame of things that stand
-    // still (a customer's computer), it is worked out once per pose.
+    // position() as of that version.
     mutable std::uint64_t positionVersion_ = 0;
     mutable Vec3 position_{0.0f};
 
