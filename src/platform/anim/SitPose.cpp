@@ -43,7 +43,12 @@ bool SitPose::Settled() const {
 
 void SitPose::LateUpdate() {
     const PoseSource* source = source_.Find(gameObject(), PoseSourceOf);
-    if (Settled()) return;
+    if (!Settled()) Follow(source);
+}
+
+// Apart from the look above, so that a part at rest, nearly every part
+// every frame, costs its check and no more.
+[[gnu::noinline]] void SitPose::Follow(const PoseSource* source) {
     if (source_.version() != seenVersion_) {
         seenVersion_ = source_.version();
         seenAnimator_ = dynamic_cast<const Animator*>(source);
