@@ -5,8 +5,10 @@
 #include "customers/ComputerManagement.h"
 #include "customers/CustomerManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/loop/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -38,7 +40,7 @@ constexpr const char* kBlend = "Blend";
 }  // namespace
 
 void CustomerNavmesh::Update() {
-    if (!isOnce && Prefs::GetInt(keys::Score) > kFastPlayScore) {
+    if (!isOnce && score_.Get(world().services().Get<PrefStore>()) > kFastPlayScore) {
         isOnce = true;
         Prefs::SetInt(keys::ReachCoinFast, 1);
     }

@@ -6,9 +6,11 @@
 // exit with. Children: 2 the cash bundle, 3 the timer display, 4 the status
 // marker, 5 the start prompt.
 #include "platform/loop/InstanceSlot.h"
+#include "platform/prefs/KeptPref.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "state/SaveKeys.h"
 
 namespace lc {
 
@@ -116,6 +118,8 @@ public:
 private:
     // It has already noted that the score passed 500 ("ReachCoinFast").
     bool isOnce = false;
+    // The score as its last look found it, read again once the save changed.
+    KeptPref score_{keys::Score};
 
     // What it holds that others wait for, so that a customer that leaves the
     // cafe early (the exit volume on its way) gives it back: its seat until

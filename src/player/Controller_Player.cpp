@@ -106,14 +106,17 @@ void Controller_Player::SetBlend(float value) {
 
 // The pose is set outright after every frame's tweens have run, so at the end
 // of each frame a moving character shows the walking pose and a standing one
-// the standing pose, whatever the half-second tweens have left in AnimValue.
+// the standing pose, whatever the half-second tween has left in AnimValue.
+// The step starts that tween afresh every frame; one kept tween started
+// again stands for a new one each time.
 void Controller_Player::BlendStep() {
     const bool walking = glm::length(MovementVector) > 0.0f;
     AnimValue = walking ? 1.0f : 0.0f;
     SetBlend(AnimValue);
     SetAnim = true;
-    Tween::Float(*this, &Controller_Player::AnimValue, walking ? 0.0f : 1.0f, 0.5f).OnComplete([this] {
-        SetAnim = false;
+    const float to = walking ? 0.0f : 1.0f;
+    blendStepTween_.Start(AnimValue, to, [this, to] {
+        return Tween::Float(*this, &Controller_Player::AnimValue, to, 0.5f).OnComplete([this] { SetAnim = false; });
     });
 }
 

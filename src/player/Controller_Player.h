@@ -20,6 +20,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "platform/tween/KeptTween.h"
 #include "state/StartOrder.h"
 #include "state/PlayerCharacter.h"
 
@@ -100,6 +101,8 @@ private:
     int countUpsRunning = 0;
     // The desk service routine is alive (one at a time).
     bool deskServiceRunning = false;
+    // The blend step's half-second tween of AnimValue.
+    KeptTween blendStepTween_;
 
 public:
     // Screen pixels a drag must exceed before the character moves.

@@ -310,9 +310,9 @@ TEST(Controller_Player, BlendShowsWalkingWhileMovingAndStandingOtherwise) {
         p.world.RunFrames(1);
         ASSERT_EQ(p.blend(), 0.0f) << "standing, frame " << frame;
     }
-    // One half-second tween a frame, each ending on its own: they do not pile up.
-    EXPECT_LE(p.world.System<TweenSystem>().runningCount(), 31u);
-    EXPECT_GE(p.world.System<TweenSystem>().runningCount(), 29u);
+    // The half-second tween is started again every frame in its one slot:
+    // one runs, not one a frame.
+    EXPECT_EQ(p.world.System<TweenSystem>().runningCount(), 1u);
 }
 
 TEST(Controller_Player, AWallStopsTheWalkAndTheCharacterSlidesAlongIt) {

@@ -40,7 +40,7 @@ public:
         auto it = values_.find(key);
         return it == values_.end() ? 0 : it->second;
     }
-    void SetInt(std::string_view key, int value) override {
+    void Write(std::string_view key, int value) override {
         values_.insert_or_assign(std::string(key), value);
         writes.emplace_back(std::string(key), value);
     }

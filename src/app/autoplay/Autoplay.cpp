@@ -113,7 +113,7 @@ void Autoplay::BeforeFrame(InputService& input) {
         }
         return;
     }
-    const CafeSight s = CafeSight::Look(world_);
+    const CafeSight s = CafeSight::Look(world_, tagged_);
     if (!s.seen) return;
     if (s.panelOpen) {
         committed_.reset();

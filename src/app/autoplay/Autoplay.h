@@ -14,6 +14,7 @@
 
 #include "app/autoplay/AutoplayWalker.h"
 #include "app/autoplay/CafeSight.h"
+#include "app/autoplay/TaggedObjects.h"
 
 namespace lc {
 
@@ -42,6 +43,7 @@ private:
 
     World& world_;
     AutoplayWalker walker_;
+    TaggedObjects tagged_;
     std::string aim_;
     // A tap in progress: the finger comes down one frame, up the next.
     std::optional<Vec2> tapping_;

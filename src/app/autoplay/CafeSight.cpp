@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/autoplay/TaggedObjects.h"
 #include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -55,11 +56,9 @@ void SeeButtons(World& world, CafeSight& s) {
     }
 }
 
-// One object as it shows, by its tag alone: the managers are read once,
-// below. Only an object of interest has its place worked out.
+// One tagged object as it shows, by its tag alone: the managers are read
+// once, below. Only an object of interest has its place worked out.
 void SeeObject(const GameObject& o, CafeSight& s) {
-    // Most of the cafe is untagged scenery: one comparison sends it on.
-    if (o.CompareTag("Untagged")) return;
     if (o.CompareTag("Player")) {
         s.seen = true;
         s.player = o.transform.position();
@@ -83,12 +82,11 @@ void SeeObject(const GameObject& o, CafeSight& s) {
     }
 }
 
-// Nothing under a hidden object, a template or one on its way out shows:
-// the walk leaves such a branch at once.
-void SeeShown(const GameObject& o, CafeSight& s) {
-    if (!Shown(o)) return;
-    SeeObject(o, s);
-    for (const GameObject* c : o.children()) SeeShown(*c, s);
+// Nothing under a hidden object, a template or one on its way out shows.
+bool ShownWithItsParents(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (!Shown(*p)) return false;
+    return true;
 }
 
 void SeeManagers(CafeSight& s) {
@@ -109,8 +107,14 @@ void SeeManagers(CafeSight& s) {
 }  // namespace
 
 CafeSight CafeSight::Look(World& world) {
+    TaggedObjects tagged;
+    return Look(world, tagged);
+}
+
+CafeSight CafeSight::Look(World& world, TaggedObjects& tagged) {
     CafeSight s;
-    for (const GameObject* root : world.scene().roots()) SeeShown(*root, s);
+    for (const GameObject* o : tagged.Of(world.scene()))
+        if (ShownWithItsParents(*o)) SeeObject(*o, s);
     SeeManagers(s);
     if (s.panelOpen) SeeButtons(world, s);
     return s;

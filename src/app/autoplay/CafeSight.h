@@ -12,6 +12,7 @@
 
 namespace lc {
 
+class TaggedObjects;
 class World;
 
 struct SeenPad {
@@ -46,6 +47,9 @@ struct CafeSight {
     std::vector<SeenButton> buttons;  // of the open panel
 
     static CafeSight Look(World& world);
+    // The same, finding the tagged objects through `tagged`, which keeps
+    // them from one look to the next while the scene's tree stays.
+    static CafeSight Look(World& world, TaggedObjects& tagged);
 };
 
 }  // namespace lc

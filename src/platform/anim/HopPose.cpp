@@ -33,8 +33,10 @@ void HopPose::Awake() { restPosition_ = transform().localPosition(); }
 
 void HopPose::LateUpdate() {
     const Animator* animator = animator_.Find(gameObject(), NearestAnimator);
-    const bool hopping = animator && !state.empty() && animator->currentState() == state &&
-                         animator->stateTime() < duration;
+    // The time first: a figure long in its state is not hopping, whatever
+    // the state's name.
+    const bool hopping = animator && !state.empty() && animator->stateTime() < duration &&
+                         animator->currentState() == state;
     if (!hopping && !lifted_) return;
     const float lift = hopping ? LiftAt(animator->stateTime()) : 0.0f;
     transform().SetLocalPosition(restPosition_ + Vec3(0, lift, 0));

@@ -25,20 +25,36 @@ void SitPose::Awake() {
     restRotation_ = transform().localRotation();
 }
 
+namespace {
+// A settled part compares its parameter's name every frame: a few letters,
+// compared in place rather than through a library call.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 bool SitPose::Settled() const {
     return settled_ && seenAnimator_ && source_.version() == seenVersion_ &&
-           seenAnimator_->valueChanges() == seenChanges_ && parameter == seenParameter_;
+           seenAnimator_->valueChanges() == seenChanges_ && SameName(parameter, seenParameter_);
 }
 
 void SitPose::LateUpdate() {
     const PoseSource* source = source_.Find(gameObject(), PoseSourceOf);
-    if (Settled()) return;
+    if (!Settled()) Follow(source);
+}
+
+// Apart from the look above, so that a part at rest, nearly every part
+// every frame, costs its check and no more.
+[[gnu::noinline]] void SitPose::Follow(const PoseSource* source) {
     if (source_.version() != seenVersion_) {
         seenVersion_ = source_.version();
         seenAnimator_ = dynamic_cast<const Animator*>(source);
     }
     if (seenAnimator_) seenChanges_ = seenAnimator_->valueChanges();
-    if (parameter != seenParameter_) seenParameter_ = parameter;
+    if (!SameName(parameter, seenParameter_)) seenParameter_ = parameter;
     const float wanted = source && !parameter.empty() ? std::clamp(source->GetFloat(parameter), 0.0f, 1.0f) : 0.0f;
     settled_ = wanted == amount_;
     if (settled_) return;

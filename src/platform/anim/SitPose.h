@@ -38,6 +38,7 @@ public:
 
 private:
     bool Settled() const;
+    void Follow(const PoseSource* source);
     void Apply();
 
     Vec3 restPosition_{0.0f};

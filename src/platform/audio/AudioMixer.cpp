@@ -39,7 +39,7 @@ void AudioMixer::Start(AudioSourceId source, const AudioClip& clip, float volume
     }
     if (!v) v = &FreeOrOldest();
     v->source = source;
-    v->samples = clip.samples.data();
+    v->samples = clip.samples().data();
     v->frames = clip.frames();
     v->cursor = 0;
     v->volume = std::clamp(volume, 0.0f, 1.0f);

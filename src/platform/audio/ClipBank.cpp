@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace lc {
 
@@ -153,17 +157,43 @@ void WrapIntoLoop(std::vector<float>& s, double seconds) {
     s.resize(length);
 }
 
-AudioClip Make(std::string name, std::initializer_list<Tone> tones, std::initializer_list<Noise> noises = {}) {
-    AudioClip clip;
-    clip.name = std::move(name);
-    for (const Tone& t : tones) Add(clip.samples, t);
-    for (const Noise& n : noises) Add(clip.samples, n);
-    Normalize(clip.samples);
-    return clip;
+// What a clip is made of, in the order its parts are laid down (a sum of
+// floats depends on it), and the loop they are folded into, if any. Its
+// length is known from the parts alone, without making a sample.
+struct Recipe {
+    std::string name;
+    std::vector<std::variant<Tone, Noise>> parts{};
+    double loopSeconds = 0;  // 0: a sound played once
+
+    void Lay(const Tone& t) { parts.emplace_back(t); }
+    void Lay(const Noise& n) { parts.emplace_back(n); }
+
+    std::size_t Frames() const {
+        if (loopSeconds > 0) return FrameAt(loopSeconds);
+        std::size_t frames = 0;
+        for (const auto& part : parts)
+            std::visit([&](const auto& p) { frames = std::max(frames, FrameAt(p.at) + FrameAt(p.seconds)); }, part);
+        return frames;
+    }
+
+    std::vector<float> Render() const {
+        std::vector<float> samples;
+        for (const auto& part : parts) std::visit([&](const auto& p) { Add(samples, p); }, part);
+        if (loopSeconds > 0) WrapIntoLoop(samples, loopSeconds);
+        Normalize(samples);
+        return samples;
+    }
+};
+
+Recipe Make(std::string name, std::initializer_list<Tone> tones, std::initializer_list<Noise> noises = {}) {
+    Recipe r{.name = std::move(name)};
+    for (const Tone& t : tones) r.Lay(t);
+    for (const Noise& n : noises) r.Lay(n);
+    return r;
 }
 
 // Money coming in: two bright square blips, a fourth apart.
-AudioClip Coin() {
+Recipe Coin() {
     return Make("coin", {
                             {.at = 0, .seconds = 0.07, .fromHz = 988, .toHz = 988, .wave = Wave::Square, .decay = 6},
                             {.at = 0.07, .seconds = 0.28, .fromHz = 1319, .toHz = 1319, .wave = Wave::Square,
@@ -172,7 +202,7 @@ AudioClip Coin() {
 }
 
 // A small bell: a fundamental with the inharmonic partials of a struck bar.
-AudioClip Chime() {
+Recipe Chime() {
     return Make("chime", {
                              {.seconds = 0.9, .fromHz = 1047, .toHz = 1047, .amplitude = 0.6, .decay = 4.5},
                              {.seconds = 0.9, .fromHz = 2890, .toHz = 2890, .amplitude = 0.22, .decay = 7},
@@ -181,25 +211,23 @@ AudioClip Chime() {
 }
 
 // Something bought: a rising major arpeggio whose last note rings.
-AudioClip Purchase() {
+Recipe Purchase() {
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-    AudioClip clip;
-    clip.name = "purchase";
+    Recipe clip{.name = "purchase"};
     for (int i = 0; i < 4; ++i)
-        Add(clip.samples, Tone{.at = 0.06 * i, .seconds = i == 3 ? 0.4 : 0.12, .fromHz = notes[i], .toHz = notes[i],
-                               .wave = Wave::Triangle, .decay = i == 3 ? 5.0 : 10.0});
-    Normalize(clip.samples);
+        clip.Lay(Tone{.at = 0.06 * i, .seconds = i == 3 ? 0.4 : 0.12, .fromHz = notes[i], .toHz = notes[i],
+                      .wave = Wave::Triangle, .decay = i == 3 ? 5.0 : 10.0});
     return clip;
 }
 
 // Air rushing past: noise that swells while its filter opens.
-AudioClip Whoosh() {
+Recipe Whoosh() {
     return Make("whoosh", {},
                 {{.seconds = 0.4, .fromCutoff = 300, .toCutoff = 3500, .amplitude = 0.9, .swell = true, .seed = 7}});
 }
 
 // A button under the finger: a very short tick.
-AudioClip Click() {
+Recipe Click() {
     return Make("click",
                 {{.seconds = 0.03, .fromHz = 2200, .toHz = 1700, .amplitude = 0.6, .attack = 0.0005, .decay = 150}},
                 {{.seconds = 0.012, .fromCutoff = 6000, .toCutoff = 6000, .amplitude = 0.3, .attack = 0.0005,
@@ -207,7 +235,7 @@ AudioClip Click() {
 }
 
 // Staff hired: a square gliding up an octave, then two sparkles.
-AudioClip Upgrade() {
+Recipe Upgrade() {
     return Make("upgrade", {
                                {.seconds = 0.25, .fromHz = 440, .toHz = 880, .amplitude = 0.45, .wave = Wave::Square,
                                 .decay = 2},
@@ -219,20 +247,20 @@ AudioClip Upgrade() {
 }
 
 // Something appearing: a sine whose pitch drops fast.
-AudioClip Pop() {
+Recipe Pop() {
     return Make("pop", {{.seconds = 0.09, .fromHz = 900, .toHz = 220, .amplitude = 0.8, .attack = 0.001,
                          .decay = 25}});
 }
 
 // The entrance door swinging: a low thump with a dull knock of noise.
-AudioClip Door() {
+Recipe Door() {
     return Make("door", {{.seconds = 0.35, .fromHz = 110, .toHz = 70, .amplitude = 0.8, .attack = 0.002,
                           .decay = 12}},
                 {{.seconds = 0.12, .fromCutoff = 900, .toCutoff = 300, .amplitude = 0.5, .decay = 30, .seed = 23}});
 }
 
 // The till: a bright "ka" of noise, then a ringing bell chord.
-AudioClip Cash() {
+Recipe Cash() {
     return Make("cash", {
                             {.at = 0.05, .seconds = 0.5, .fromHz = 2093, .toHz = 2093, .amplitude = 0.4, .decay = 6},
                             {.at = 0.05, .seconds = 0.5, .fromHz = 2637, .toHz = 2637, .amplitude = 0.3, .decay = 7},
@@ -243,7 +271,7 @@ AudioClip Cash() {
 }
 
 // A footstep: a soft scuff over a low tap.
-AudioClip Step() {
+Recipe Step() {
     return Make("step", {{.seconds = 0.06, .fromHz = 80, .toHz = 60, .amplitude = 0.4, .attack = 0.001,
                           .decay = 40}},
                 {{.seconds = 0.09, .fromCutoff = 700, .toCutoff = 250, .amplitude = 0.8, .attack = 0.001,
@@ -251,7 +279,7 @@ AudioClip Step() {
 }
 
 // A button taken: a soft rising blip, rounder than the pad's tick.
-AudioClip Tap() {
+Recipe Tap() {
     return Make("tap", {{.seconds = 0.06, .fromHz = 700, .toHz = 1150, .amplitude = 0.7, .attack = 0.001,
                          .decay = 45}},
                 {{.seconds = 0.008, .fromCutoff = 3000, .toCutoff = 3000, .amplitude = 0.2, .attack = 0.0005,
@@ -261,7 +289,7 @@ AudioClip Tap() {
 // The quiet tune under the cafe: four bars at 75 beats a minute (Cmaj7,
 // Am7, Fmaj7, G), a soft pad, a round bass, a plucked line and a shaker on
 // the off-beats. The last chord rings into the first, so it loops unheard.
-AudioClip Music() {
+Recipe Music() {
     constexpr double beat = 0.8;
     constexpr double bar = 4 * beat;
     struct Chord {
@@ -277,46 +305,42 @@ AudioClip Music() {
     };
     // Where the pluck falls in the bar, in eighths: a syncopated figure.
     const int lineEighths[] = {0, 3, 4, 6, 7};
-    AudioClip clip;
-    clip.name = "music";
+    Recipe clip{.name = "music", .loopSeconds = 4 * bar};
     for (int b = 0; b < 4; ++b) {
         const Chord& c = chords[b];
         const double at = b * bar;
-        Add(clip.samples, Tone{.at = at, .seconds = bar, .fromHz = c.bass, .toHz = c.bass, .amplitude = 0.32,
-                               .attack = 0.02, .decay = 0.5, .release = 0.3});
+        clip.Lay(Tone{.at = at, .seconds = bar, .fromHz = c.bass, .toHz = c.bass, .amplitude = 0.32,
+                      .attack = 0.02, .decay = 0.5, .release = 0.3});
         for (double hz : c.pad)
-            Add(clip.samples, Tone{.at = at, .seconds = bar + 0.6, .fromHz = hz, .toHz = hz, .amplitude = 0.09,
-                                   .wave = Wave::Triangle, .attack = 0.5, .decay = 0.2, .release = 0.8});
+            clip.Lay(Tone{.at = at, .seconds = bar + 0.6, .fromHz = hz, .toHz = hz, .amplitude = 0.09,
+                          .wave = Wave::Triangle, .attack = 0.5, .decay = 0.2, .release = 0.8});
         for (int n = 0; n < 5; ++n)
-            Add(clip.samples, Tone{.at = at + lineEighths[n] * beat / 2, .seconds = 0.45, .fromHz = c.line[n],
-                                   .toHz = c.line[n], .amplitude = 0.16, .wave = Wave::Triangle, .attack = 0.004,
-                                   .decay = 7});
+            clip.Lay(Tone{.at = at + lineEighths[n] * beat / 2, .seconds = 0.45, .fromHz = c.line[n],
+                          .toHz = c.line[n], .amplitude = 0.16, .wave = Wave::Triangle, .attack = 0.004,
+                          .decay = 7});
         for (int e = 1; e < 8; e += 2)
-            Add(clip.samples, Noise{.at = at + e * beat / 2, .seconds = 0.05, .fromCutoff = 7000, .toCutoff = 7000,
-                                    .amplitude = 0.12, .attack = 0.002, .decay = 60,
-                                    .seed = static_cast<std::uint32_t>(61 + 8 * b + e)});
+            clip.Lay(Noise{.at = at + e * beat / 2, .seconds = 0.05, .fromCutoff = 7000, .toCutoff = 7000,
+                           .amplitude = 0.12, .attack = 0.002, .decay = 60,
+                           .seed = static_cast<std::uint32_t>(61 + 8 * b + e)});
     }
-    WrapIntoLoop(clip.samples, 4 * bar);
-    Normalize(clip.samples);
     return clip;
 }
 
 // The room: a murmur of talk that rises and falls, the hum of the
 // machines, and bursts of typing here and there.
-AudioClip Ambience() {
+Recipe Ambience() {
     constexpr double loop = 9.6;
     constexpr double fade = 0.8;  // the murmur's seam, laid over itself
-    AudioClip clip;
-    clip.name = "ambience";
-    Add(clip.samples, Noise{.seconds = loop + fade, .fromCutoff = 450, .toCutoff = 450, .amplitude = 0.9,
-                            .attack = fade, .release = fade, .seed = 71});
+    Recipe clip{.name = "ambience", .loopSeconds = loop};
+    clip.Lay(Noise{.seconds = loop + fade, .fromCutoff = 450, .toCutoff = 450, .amplitude = 0.9,
+                   .attack = fade, .release = fade, .seed = 71});
     const double voices[][3] = {{0.4, 1.6, 520}, {2.3, 1.2, 640}, {4.1, 2.0, 480}, {6.6, 1.4, 700}, {8.5, 1.5, 560}};
     for (const auto& v : voices)
-        Add(clip.samples, Noise{.at = v[0], .seconds = v[1], .fromCutoff = v[2], .toCutoff = v[2] * 0.8,
-                                .amplitude = 0.8, .swell = true, .seed = static_cast<std::uint32_t>(v[2])});
+        clip.Lay(Noise{.at = v[0], .seconds = v[1], .fromCutoff = v[2], .toCutoff = v[2] * 0.8,
+                       .amplitude = 0.8, .swell = true, .seed = static_cast<std::uint32_t>(v[2])});
     for (double hz : {100.0, 200.0})
-        Add(clip.samples, Tone{.seconds = loop + fade, .fromHz = hz, .toHz = hz, .amplitude = hz < 150 ? 0.05 : 0.025,
-                               .attack = fade, .release = fade});
+        clip.Lay(Tone{.seconds = loop + fade, .fromHz = hz, .toHz = hz, .amplitude = hz < 150 ? 0.05 : 0.025,
+                      .attack = fade, .release = fade});
     // Typing: short runs of key taps at uneven gaps, the same every build.
     std::uint32_t state = 97;
     const auto next = [&state] {
@@ -327,34 +351,25 @@ AudioClip Ambience() {
         double t = runAt;
         const int keys = 5 + static_cast<int>(next() * 6);
         for (int k = 0; k < keys; ++k) {
-            Add(clip.samples, Noise{.at = t, .seconds = 0.02, .fromCutoff = 3500, .toCutoff = 2500,
-                                    .amplitude = 0.5 + 0.3 * next(), .attack = 0.0005, .decay = 220,
-                                    .seed = state | 1u});
+            clip.Lay(Noise{.at = t, .seconds = 0.02, .fromCutoff = 3500, .toCutoff = 2500,
+                           .amplitude = 0.5 + 0.3 * next(), .attack = 0.0005, .decay = 220,
+                           .seed = state | 1u});
             t += 0.09 + 0.12 * next();
         }
     }
-    WrapIntoLoop(clip.samples, loop);
-    Normalize(clip.samples);
     return clip;
 }
 
 }  // namespace
 
 ClipBank::ClipBank() {
-    clips_.reserve(13);
-    clips_.push_back(Coin());
-    clips_.push_back(Chime());
-    clips_.push_back(Purchase());
-    clips_.push_back(Whoosh());
-    clips_.push_back(Click());
-    clips_.push_back(Upgrade());
-    clips_.push_back(Pop());
-    clips_.push_back(Door());
-    clips_.push_back(Cash());
-    clips_.push_back(Step());
-    clips_.push_back(Tap());
-    clips_.push_back(Music());
-    clips_.push_back(Ambience());
+    for (Recipe (*recipe)() :
+         {Coin, Chime, Purchase, Whoosh, Click, Upgrade, Pop, Door, Cash, Step, Tap, Music, Ambience}) {
+        Recipe r = recipe();
+        const std::size_t frames = r.Frames();
+        std::string name = r.name;
+        clips_.emplace_back(std::move(name), frames, [r = std::move(r)] { return r.Render(); });
+    }
 }
 
 const ClipBank& ClipBank::Shared() {
@@ -364,7 +379,7 @@ const ClipBank& ClipBank::Shared() {
 
 const AudioClip* ClipBank::Find(std::string_view name) const {
     for (const AudioClip& c : clips_)
-        if (c.name == name) return &c;
+        if (c.name() == name) return &c;
     return nullptr;
 }
 
@@ -372,7 +387,7 @@ std::string ClipBank::NameList() const {
     std::string out;
     for (const AudioClip& c : clips_) {
         if (!out.empty()) out += ", ";
-        out += c.name;
+        out += c.name();
     }
     return out;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The game's sounds, synthesized when the bank is built: short blips, bells
-// and noise bursts, so that no sound file ships or downloads. Building the
-// bank twice gives the same samples.
+// The game's sounds, synthesized: short blips, bells and noise bursts, so
+// that no sound file ships or downloads. Each clip's samples are made when
+// first played through a speaker; building the bank twice gives the same
+// samples.
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -20,12 +21,13 @@ public:
 
     // The clip of that name, or nullptr.
     const AudioClip* Find(std::string_view name) const;
-    const std::vector<AudioClip>& clips() const { return clips_; }
+    const std::deque<AudioClip>& clips() const { return clips_; }
     // "coin, chime, ...", in bank order, for messages about unknown names.
     std::string NameList() const;
 
 private:
-    std::vector<AudioClip> clips_;
+    // A deque: clips are made in place and never move.
+    std::deque<AudioClip> clips_;
 };
 
 }  // namespace lc

@@ -49,6 +49,9 @@ void SdlAudioOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
 
 void SdlAudioOutput::Play(AudioSourceId source, const AudioClip* clip, float volume, bool loop, AudioBus bus,
                           double /*now*/) {
+    // A clip's first play makes its samples: outside the lock, so that the
+    // speaker does not starve meanwhile.
+    if (clip) clip->samples();
     Lock lock(device_);
     if (clip)
         mixer_.Start(source, *clip, volume, loop, bus);

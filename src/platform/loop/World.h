@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/loop/Clock.h"
@@ -28,6 +26,19 @@
 #include "platform/scene/Scene.h"
 
 namespace lc {
+
+namespace world_detail {
+// A small number for each system type, handed out as the type is first asked for.
+inline std::size_t NextSystemId() {
+    static std::size_t next = 0;
+    return next++;
+}
+template <class S>
+std::size_t SystemIdOf() {
+    static const std::size_t id = NextSystemId();
+    return id;
+}
+}  // namespace world_detail
 
 class World final : private SceneObserver {
 public:
@@ -61,21 +72,24 @@ public:
     // (nullptr: no longer).
     void MeasureParts(FrameParts* parts) { parts_ = parts; }
 
+    // Found by the type's small number in a flat table: the game asks for
+    // some systems every frame (a tween made, the main camera looked up).
     template <class S>
     S& System() {
-        auto it = systemIndex_.find(typeid(S));
-        if (it != systemIndex_.end()) return *static_cast<S*>(it->second);
+        if (S* found = FindSystem<S>()) return *found;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        systemIndex_[typeid(S)] = &ref;
+        const std::size_t id = world_detail::SystemIdOf<S>();
+        if (id >= systemById_.size()) systemById_.resize(id + 1, nullptr);
+        systemById_[id] = &ref;
         systems_.push_back(std::move(owned));
         orderStale_ = true;
         return ref;
     }
     template <class S>
     S* FindSystem() const {
-        auto it = systemIndex_.find(typeid(S));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t id = world_detail::SystemIdOf<S>();
+        return id < systemById_.size() ? static_cast<S*>(systemById_[id]) : nullptr;
     }
 
 private:
@@ -100,7 +114,7 @@ private:
     bool orderStale_ = false;
     int passDepth_ = 0;
     FrameParts* parts_ = nullptr;
-    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<WorldSystem*> systemById_;  // by world_detail::SystemIdOf, nullptr where none was made
     Scene scene_;  // last member: its objects go first, while systems still exist
 };
 

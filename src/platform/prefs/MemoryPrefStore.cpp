@@ -7,7 +7,7 @@ int MemoryPrefStore::GetInt(std::string_view key) const {
     return entry ? entry->second : 0;
 }
 
-void MemoryPrefStore::SetInt(std::string_view key, int value) {
+void MemoryPrefStore::Write(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it == values_.end())
         values_.emplace(std::string(key), value);

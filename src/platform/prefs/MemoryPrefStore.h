@@ -11,10 +11,11 @@ namespace lc {
 class MemoryPrefStore final : public PrefStore {
 public:
     int GetInt(std::string_view key) const override;
-    void SetInt(std::string_view key, int value) override;
     std::vector<std::pair<std::string, int>> All() const override;
 
 private:
+    void Write(std::string_view key, int value) override;
+
     using Values = std::map<std::string, int, std::less<>>;
     Values values_;
     RecentEntries<Values> recent_;

@@ -8,9 +8,11 @@ void PrefReadOverlay::Correct(std::string_view key, int value) {
     for (auto& [k, v] : corrections_)
         if (k == key) {
             v = value;
+            NoteChange();
             return;
         }
     corrections_.emplace_back(std::string(key), value);
+    NoteChange();
 }
 
 std::vector<std::string> PrefReadOverlay::correctedKeys() const {
@@ -25,7 +27,7 @@ int PrefReadOverlay::GetInt(std::string_view key) const {
     return below_->GetInt(key);
 }
 
-void PrefReadOverlay::SetInt(std::string_view key, int value) {
+void PrefReadOverlay::Write(std::string_view key, int value) {
     std::erase_if(corrections_, [key](const auto& c) { return c.first == key; });
     below_->SetInt(key, value);
 }

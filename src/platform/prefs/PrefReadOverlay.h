@@ -24,12 +24,15 @@ public:
     PrefStore& below() { return *below_; }
 
     int GetInt(std::string_view key) const override;
-    void SetInt(std::string_view key, int value) override;
+    // Its own changes and the store's below.
+    std::uint64_t changes() const override { return PrefStore::changes() + below_->changes(); }
     std::vector<std::pair<std::string, int>> All() const override;
     void BeginFrame() override { below_->BeginFrame(); }
     void EndFrame() override { below_->EndFrame(); }
 
 private:
+    void Write(std::string_view key, int value) override;
+
     std::unique_ptr<PrefStore> below_;
     // A handful of keys at most, and none at all in a save nobody edited: a
     // read costs a look along an empty list.

@@ -1,6 +1,7 @@
 #pragma once
 // The saved progress of the game: integers under case-sensitive string keys.
 // A key never written reads 0, so a cleared store is a first start.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,14 @@ public:
 
     virtual int GetInt(std::string_view key) const = 0;
     // Stored at once: the game never asks for a flush.
-    virtual void SetInt(std::string_view key, int value) = 0;
+    void SetInt(std::string_view key, int value) {
+        ++changes_;
+        Write(key, value);
+    }
+    // Grows with every write and every other change of what a key reads, so
+    // a reader that keeps a value read from the store may keep it for as
+    // long as this stands still.
+    virtual std::uint64_t changes() const { return changes_; }
     // Every stored key with its value, sorted by key (byte order).
     virtual std::vector<std::pair<std::string, int>> All() const = 0;
 
@@ -29,6 +37,14 @@ public:
     // outside any frame are saved at once.
     virtual void BeginFrame() {}
     virtual void EndFrame() {}
+
+protected:
+    virtual void Write(std::string_view key, int value) = 0;
+    // A change that is not a write (a corrected read).
+    void NoteChange() { ++changes_; }
+
+private:
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace lc

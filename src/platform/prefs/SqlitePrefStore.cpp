@@ -261,7 +261,7 @@ int SqlitePrefStore::GetInt(std::string_view key) const {
     return entry ? entry->second.value : 0;
 }
 
-void SqlitePrefStore::SetInt(std::string_view key, int value) {
+void SqlitePrefStore::Write(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     it->second.value = value;

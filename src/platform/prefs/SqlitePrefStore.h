@@ -45,7 +45,6 @@ public:
     ~SqlitePrefStore() override;
 
     int GetInt(std::string_view key) const override;
-    void SetInt(std::string_view key, int value) override;
     std::vector<std::pair<std::string, int>> All() const override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -63,6 +62,8 @@ public:
     void DropUnsaved();
 
 private:
+    void Write(std::string_view key, int value) override;
+
     struct Statements;
     struct Value {
         int value = 0;

@@ -125,6 +125,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
         slots_.push_back({});
         RoomForEveryObject();
     }
+    ++shapeVersion_;
     Slot& slot = slots_[index];
     slot.object = std::move(owned);
     GameObject& o = *slot.object;

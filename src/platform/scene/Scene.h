@@ -73,9 +73,10 @@ public:
     GameObject* Get(ObjectHandle h) const;
     bool IsAlive(ObjectHandle h) const { return IsLive(h); }
     std::size_t objectCount() const { return liveObjects_; }
-    // Grows whenever a component is attached or an object is reparented or
-    // destroyed: what an object finds on itself and its ancestors stays the
-    // same while this stays the same, so a lookup up the tree can be kept.
+    // Grows whenever an object is made, a component is attached or an object
+    // is reparented or destroyed: what an object finds on itself and its
+    // ancestors, and the objects of the tree in their order, stay the same
+    // while this stays the same, so a lookup in the tree can be kept.
     std::uint64_t shapeVersion() const { return shapeVersion_; }
     // Destroyed objects and components whose storage waits for the next
     // ones; never part of the scene. For tests.

@@ -15,9 +15,6 @@ std::uint64_t gLastVersion = 0;
 
 std::uint64_t NextVersion() { return ++gLastVersion; }
 
-// Writes that changed a bit of any transform, reparenting included.
-std::uint64_t gWrites = 0;
-
 // The read pass open now (0: none), and how many are nested in it.
 std::uint64_t gPass = 0;
 std::uint64_t gLastPass = 0;
@@ -40,9 +37,7 @@ Transform::ReadPass::~ReadPass() {
     if (--gPassDepth == 0) gPass = 0;
 }
 
-std::uint64_t Transform::writes() { return gWrites; }
-
-void Transform::Wrote() { ++gWrites; }
+void Transform::Wrote() { ++writes_; }
 
 void Transform::SetLocalPosition(const Vec3& p) {
     if (SameBits(p, localPosition_)) return;
@@ -70,8 +65,7 @@ void Transform::SetParent(Transform* parent) {
 
 // The number is worked out as if looked at afresh: with no write anywhere
 // since the last look, that look's answer still holds.
-std::uint64_t Transform::version() const {
-    if (checkedAtWrites_ == gWrites) return chainVersion_;
+std::uint64_t Transform::WorkOutVersion() const {
     if (gPass != 0 && checkedInPass_ == gPass) return chainVersion_;
     checkedInPass_ = gPass;
     const Transform* p = parent();
@@ -84,7 +78,7 @@ std::uint64_t Transform::version() const {
         ownVersion_ = NextVersion();
     }
     chainVersion_ = p ? std::max(ownVersion_, p->version()) : ownVersion_;
-    checkedAtWrites_ = gWrites;
+    checkedAtWrites_ = writes_;
     return chainVersion_;
 }
 
@@ -119,9 +113,10 @@ Mat4 Transform::localMatrix() const {
 
 Mat4 Transform::localToWorldMatrix() const { return world().matrix; }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+const Vec3& Transform::WorkOutPosition(std::uint64_t version) const {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionVersion_ = version;
+    return position_;
 }
 
 void Transform::SetPosition(const Vec3& world) {

@@ -31,7 +31,7 @@ public:
 
     // How many writes have changed a transform of this process, moving one to
     // another parent included: while it stands still, nothing moved.
-    static std::uint64_t writes();
+    static std::uint64_t writes() { return writes_; }
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
@@ -39,7 +39,7 @@ public:
     // Changes whenever the world pose may have changed: a local value of
     // this transform or of any parent was written with different bits, or
     // the object moved to another parent. Equal numbers mean an equal pose.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return checkedAtWrites_ == writes_ ? chainVersion_ : WorkOutVersion(); }
 
     // While one lives, version() looks at each transform once and gives the
     // same answer after that: for a system that reads many transforms in a
@@ -52,7 +52,13 @@ public:
         ReadPass& operator=(const ReadPass&) = delete;
     };
 
-    Vec3 position() const;
+    // Kept for the pose it was worked out for: read every frame of things
+    // that stand still (a customer's computer), it is worked out once a pose.
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        const std::uint64_t now = version();
+        return positionVersion_ == now ? position_ : WorkOutPosition(now);
+    }
     void SetPosition(const Vec3& world);
     Quat rotation() const;
     void SetRotation(const Quat& world);
@@ -88,6 +94,8 @@ private:
     };
     const WorldCache& world() const;
     const WorldCache& FreshWorld() const;
+    std::uint64_t WorkOutVersion() const;
+    const Vec3& WorkOutPosition(std::uint64_t version) const;
 
     void Wrote();
     void SetParent(Transform* parent);
@@ -107,6 +115,11 @@ private:
     mutable std::uint64_t checkedInPass_ = 0;
     mutable std::uint64_t checkedAtWrites_ = ~std::uint64_t{0};  // writes() when version() last worked it out
     mutable WorldCache world_;
+    // position() as of that version.
+    mutable std::uint64_t positionVersion_ = 0;
+    mutable Vec3 position_{0.0f};
+
+    static inline std::uint64_t writes_ = 0;
 };
 
 }  // namespace lc

@@ -133,4 +133,6 @@ Tween& Tween::OnComplete(TweenCall call) {
 
 bool Tween::running() const { return Record() != nullptr; }
 
+bool Tween::Restart(double from, double to) { return system_ && system_->Restart(slot_, generation_, from, to); }
+
 }  // namespace lc

@@ -82,6 +82,14 @@ public:
     // Called once, right after the end value is written.
     Tween& OnComplete(TweenCall call);
     bool running() const;
+    // A running Float or Int tween is taken back before its end, without
+    // its call, and its slot starts again now from `from` to `to`, with the
+    // same setter, duration, easing and call: it writes after every tween
+    // started before now, as a new one would. A step that starts the same
+    // tween every frame then keeps one running instead of a pile of them.
+    // False, doing nothing, once the tween has ended or when called from a
+    // tween's setter or call (make a new tween there).
+    bool Restart(double from, double to);
 
 private:
     Tween(TweenSystem& system, std::uint32_t slot, std::uint32_t generation)

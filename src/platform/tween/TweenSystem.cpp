@@ -70,6 +70,25 @@ TweenRecord* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation) {
     return e.live && e.generation == generation ? &e : nullptr;
 }
 
+bool TweenSystem::Restart(std::uint32_t slot, std::uint32_t generation, double from, double to) {
+    TweenRecord* e = Find(slot, generation);
+    // A setter or a completion call running inside the pass gets a new
+    // tween instead: the pass walks the order as it stood when it began.
+    if (!e || advancing_ || (e->target != TweenTarget::Float && e->target != TweenTarget::Int)) return false;
+    const Clock& c = world_.clock();
+    e->fromN = from;
+    e->toN = to;
+    e->startTime = c.time;
+    e->startUnscaledTime = c.unscaledTime;
+    e->startFrame = c.frameCount;
+    // Last in the order, where a tween made now would be: the latest still wins.
+    if (order_.back() != slot) {
+        order_.erase(std::find(order_.begin(), order_.end(), slot));
+        order_.push_back(slot);
+    }
+    return true;
+}
+
 bool TweenSystem::OwnerAlive(const TweenRecord& e) const {
     return world_.scene().IsAlive(e.ownerHandle) && !e.owner->destroyPending();
 }
@@ -132,6 +151,7 @@ void TweenSystem::FrameUpdate(float) {
     // Tweens started during this pass (by a completion call) first move in
     // the next frame, like every other tween.
     const std::size_t n = order_.size();
+    advancing_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         TweenRecord& e = slots_[order_[i]];
         if (!e.live) continue;
@@ -153,6 +173,7 @@ void TweenSystem::FrameUpdate(float) {
         Drop(e);
         if (call) call();
     }
+    advancing_ = false;
     Compact();
 }
 

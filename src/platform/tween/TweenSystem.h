@@ -35,6 +35,9 @@ public:
     TweenRecord& Add(GameObject& owner, TweenTarget target, float duration, std::uint32_t& slot);
     // The running tween of that name, or nullptr once it has ended.
     TweenRecord* Find(std::uint32_t slot, std::uint32_t generation);
+    // Starts that running value tween again now, last in the order (see
+    // Tween::Restart); false once it has ended, and while the pass runs.
+    bool Restart(std::uint32_t slot, std::uint32_t generation, double from, double to);
 
 private:
     bool OwnerAlive(const TweenRecord& e) const;
@@ -47,6 +50,7 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<std::uint32_t> freeSlots_;
     bool hasDropped_ = false;
+    bool advancing_ = false;  // inside FrameUpdate's walk of the order
 };
 
 }  // namespace lc

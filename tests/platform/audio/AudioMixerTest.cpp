@@ -10,18 +10,12 @@ using namespace lc;
 
 namespace {
 
-AudioClip Constant(float value, std::size_t frames) {
-    AudioClip c;
-    c.name = "test";
-    c.samples.assign(frames, value);
-    return c;
-}
+AudioClip Constant(float value, std::size_t frames) { return AudioClip("test", std::vector<float>(frames, value)); }
 
 AudioClip Ramp(std::size_t frames) {
-    AudioClip c;
-    c.name = "ramp";
-    for (std::size_t i = 0; i < frames; ++i) c.samples.push_back(static_cast<float>(i) / frames);
-    return c;
+    std::vector<float> samples;
+    for (std::size_t i = 0; i < frames; ++i) samples.push_back(static_cast<float>(i) / frames);
+    return AudioClip("ramp", std::move(samples));
 }
 
 std::vector<float> MixFrames(AudioMixer& m, std::size_t frames) {

@@ -27,19 +27,19 @@ TEST(ClipBank, EveryGameClipIsAShortAudibleSoundWithinFullScale) {
         SCOPED_TRACE(name);
         const AudioClip* clip = bank.Find(name);
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->name(), name);
         ASSERT_GT(clip->frames(), 0u);
         EXPECT_LT(clip->length(), 1.5);
         float peak = 0;
-        for (float s : clip->samples) {
+        for (float s : clip->samples()) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::abs(s));
         }
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(peak, 0.5f) << "too quiet to hear over the others";
         // A clip that starts or ends away from zero clicks.
-        EXPECT_LT(std::abs(clip->samples.front()), 0.05f);
-        EXPECT_LT(std::abs(clip->samples.back()), 0.05f);
+        EXPECT_LT(std::abs(clip->samples().front()), 0.05f);
+        EXPECT_LT(std::abs(clip->samples().back()), 0.05f);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(ClipBank, TheMusicAndTheAmbienceLoopWithoutASeam) {
         EXPECT_LT(clip->length(), 20.0);
         float peak = 0;
         double energy = 0;
-        for (float s : clip->samples) {
+        for (float s : clip->samples()) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::abs(s));
             energy += static_cast<double>(s) * s;
@@ -63,13 +63,14 @@ TEST(ClipBank, TheMusicAndTheAmbienceLoopWithoutASeam) {
         EXPECT_LE(peak, 1.0f);
         // Sound all the way round, not a burst and silence.
         const std::size_t second = AudioClip::kSampleRate;
+        const std::vector<float>& samples = clip->samples();
         for (std::size_t from = 0; from + second <= clip->frames(); from += second) {
             double part = 0;
-            for (std::size_t i = from; i < from + second; ++i) part += static_cast<double>(clip->samples[i]) * clip->samples[i];
+            for (std::size_t i = from; i < from + second; ++i) part += static_cast<double>(samples[i]) * samples[i];
             EXPECT_GT(part, 0.02 * energy / clip->length()) << "second " << from / second;
         }
-        const float seam = std::abs(clip->samples.front() - clip->samples.back());
-        EXPECT_LE(seam, LargestStep(clip->samples));
+        const float seam = std::abs(clip->samples().front() - clip->samples().back());
+        EXPECT_LE(seam, LargestStep(clip->samples()));
         EXPECT_LT(seam, 0.05f);
     }
 }
@@ -79,9 +80,25 @@ TEST(ClipBank, TwoBanksHoldTheSameSamples) {
     const ClipBank b;
     ASSERT_EQ(a.clips().size(), b.clips().size());
     for (std::size_t i = 0; i < a.clips().size(); ++i) {
-        SCOPED_TRACE(a.clips()[i].name);
-        EXPECT_EQ(a.clips()[i].name, b.clips()[i].name);
-        EXPECT_EQ(a.clips()[i].samples, b.clips()[i].samples);
+        SCOPED_TRACE(a.clips()[i].name());
+        EXPECT_EQ(a.clips()[i].name(), b.clips()[i].name());
+        EXPECT_EQ(a.clips()[i].samples(), b.clips()[i].samples());
+    }
+}
+
+// A headless run goes by a clip's length alone: that length must be the
+// one its samples have when a speaker plays them, or a sound would end at
+// another moment in a window than in a test.
+TEST(ClipBank, EveryClipKnowsItsLengthBeforeItsSamplesAreMadeAndMakesThemOnce) {
+    const ClipBank bank;
+    for (const AudioClip& clip : bank.clips()) {
+        SCOPED_TRACE(clip.name());
+        EXPECT_FALSE(clip.synthesized());
+        const std::size_t frames = clip.frames();
+        const std::vector<float>& first = clip.samples();
+        EXPECT_TRUE(clip.synthesized());
+        EXPECT_EQ(first.size(), frames);
+        EXPECT_EQ(&clip.samples(), &first);
     }
 }
 
@@ -89,8 +106,8 @@ TEST(ClipBank, ClipsDifferFromOneAnother) {
     const ClipBank& bank = ClipBank::Shared();
     for (std::size_t i = 0; i < bank.clips().size(); ++i)
         for (std::size_t j = i + 1; j < bank.clips().size(); ++j)
-            EXPECT_NE(bank.clips()[i].samples, bank.clips()[j].samples)
-                << bank.clips()[i].name << " and " << bank.clips()[j].name;
+            EXPECT_NE(bank.clips()[i].samples(), bank.clips()[j].samples())
+                << bank.clips()[i].name() << " and " << bank.clips()[j].name();
 }
 
 TEST(ClipBank, UnknownNamesAreNotFoundAndTheListNamesEveryClip) {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "PrefTestFiles.h"
+#include "platform/prefs/KeptPref.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "platform/prefs/PrefReadOverlay.h"
 #include "state/SaveKeys.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
@@ -125,6 +127,41 @@ TEST_P(PrefStoreBackends, KeysReadAgainAndAgainReadTheirOwnValues) {
 
 INSTANTIATE_TEST_SUITE_P(, PrefStoreBackends, ::testing::ValuesIn(kBackends),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A reader keeps the score between the store's changes: every write, of
+// that key or another, and of the same value too, must show in the count.
+TEST_P(PrefStoreBackends, AKeptReadFollowsEveryWrite) {
+    KeptPref score(keys::Score);
+    EXPECT_EQ(score.Get(*store), 0);
+    const std::pair<std::string_view, int> writes[] = {
+        {keys::Score, 170}, {keys::Score, 170}, {keys::Tutorial, 1}, {keys::Score, -5}, {"Score2", 9}, {keys::Score, 0}};
+    for (const auto& [key, value] : writes) {
+        const std::uint64_t before = store->changes();
+        store->SetInt(key, value);
+        EXPECT_GT(store->changes(), before) << key;
+        EXPECT_EQ(score.Get(*store), store->GetInt(keys::Score)) << key << " = " << value;
+    }
+}
+
+// A corrected read changes what the key reads without a write below; the
+// game's own write of that key ends the correction.
+TEST(PrefReadOverlay, AKeptReadFollowsCorrectionsAndTheWritesThatEndThem) {
+    auto below = std::make_unique<MemoryPrefStore>();
+    below->SetInt(keys::Score, -40);
+    PrefReadOverlay store(std::move(below));
+    KeptPref score(keys::Score);
+    EXPECT_EQ(score.Get(store), -40);
+    store.Correct(keys::Score, 0);
+    EXPECT_EQ(score.Get(store), 0);
+    store.Correct(keys::Score, 7);
+    EXPECT_EQ(score.Get(store), 7);
+    store.SetInt(keys::Score, 12);
+    EXPECT_EQ(score.Get(store), 12);
+    store.below().SetInt(keys::Score, 30);
+    EXPECT_EQ(score.Get(store), 30) << "a write to the store below shows through";
+    MemoryPrefStore other;
+    EXPECT_EQ(score.Get(other), 0) << "another store is read afresh";
+}
 
 TEST(PrefStore, TheDefaultBackendIsInMemory) {
     EXPECT_NE(dynamic_cast<MemoryPrefStore*>(PrefStore::CreateDefault().get()), nullptr);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/loop/World.h"
+#include "platform/tween/KeptTween.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -473,4 +475,111 @@ TEST(Tween, ACompletionCallLetsGoOfWhatItHoldsOnce) {
     leg();
     w.RunFor(1.0);
     EXPECT_EQ(legs, 5);
+}
+
+TEST(Tween, ARestartedTweenWritesAfterTheOthersAndEndsOnceWithoutItsFirstEnd) {
+    World w;
+    auto& b = w.scene().CreateObject("Player").AddComponent<Blend>();
+    int ends = 0, laterEnds = 0;
+    Tween kept = Tween::Float(b, &Blend::AnimValue, 1.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++ends; });
+    w.RunFrames(10);
+    Tween::Float(b, &Blend::AnimValue, 5.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++laterEnds; });
+    ASSERT_TRUE(kept.Restart(2.0, 3.0));
+    w.RunFrames(1);
+    EXPECT_NEAR(b.AnimValue, 2.0f + 1.0f / 30.0f, 1e-5f) << "the restarted one writes last";
+    w.RunFrames(28);  // the first start's end (frame 30) passes unheard
+    EXPECT_EQ(ends, 0);
+    w.RunFrames(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(b.AnimValue, 3.0f);
+    EXPECT_FALSE(kept.Restart(0.0, 1.0)) << "an ended tween is not brought back";
+    w.RunFrames(1);
+    EXPECT_GT(b.AnimValue, 0.0f) << "the later tween writes again once the restarted one ended";
+    EXPECT_LT(b.AnimValue, 5.0f);
+    EXPECT_EQ(Tweens(w).runningCount(), 1u);
+    w.RunFor(1.0);
+    EXPECT_EQ(laterEnds, 1);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST(Tween, ACallInsideThePassCannotRestartATween) {
+    World w;
+    auto& b = w.scene().CreateObject("Player").AddComponent<Blend>();
+    Tween other = Tween::Float(b, &Blend::fill, 1.0f, 0.5f);
+    bool restarted = true;
+    Tween::Float(b, &Blend::AnimValue, 1.0f, 0.1f).OnComplete([&] { restarted = other.Restart(0.0, 2.0); });
+    w.RunFor(0.2);
+    EXPECT_FALSE(restarted);
+    EXPECT_TRUE(other.running());
+}
+
+namespace {
+
+// Each LateUpdate notes what the tween pass left in AnimValue, sets it
+// outright and starts the half-second tween again: a new one each frame,
+// or one kept and restarted. `stepsLeft` frames step, then none do.
+struct BlendStepper : Component {
+    bool kept = false;
+    int stepsLeft = 0;
+    std::vector<float> seen;
+    KeptTween tween;
+
+    void LateUpdate() override {
+        seen.push_back(AnimValue);
+        if (stepsLeft-- <= 0) return;
+        const bool walking = (world().clock().frameCount / 7) % 2 == 0;
+        AnimValue = walking ? 1.0f : 0.0f;
+        const float to = walking ? 0.0f : 1.0f;
+        const auto make = [this, to] { return Tween::Float(*this, &BlendStepper::AnimValue, to, 0.5f); };
+        if (kept)
+            tween.Start(AnimValue, to, make);
+        else
+            make();
+    }
+    float AnimValue = 0;
+};
+
+}  // namespace
+
+TEST(KeptTween, StartedEveryFrameShowsWhatANewTweenEachFrameShows) {
+    std::vector<float> seen[2];
+    std::size_t mostRunning[2] = {0, 0};
+    for (int kept = 0; kept < 2; ++kept) {
+        World w;
+        auto& s = w.scene().CreateObject("Player").AddComponent<BlendStepper>();
+        s.kept = kept == 1;
+        s.stepsLeft = 100;
+        for (int frame = 0; frame < 160; ++frame) {
+            w.RunFrames(1);
+            mostRunning[kept] = std::max(mostRunning[kept], Tweens(w).runningCount());
+        }
+        seen[kept] = s.seen;
+    }
+    ASSERT_EQ(seen[0].size(), 160u);
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(mostRunning[1], 1u);
+    EXPECT_GT(mostRunning[0], 20u);
+}
+
+// A template's instance copies its components: the copy must make its own
+// tween, not restart the original's.
+TEST(KeptTween, ACopyStartsWithoutTheOriginalsTween) {
+    World w;
+    auto& s = w.scene().CreateObject("Player").AddComponent<BlendStepper>();
+    s.kept = true;
+    s.stepsLeft = 1;
+    w.RunFrames(2);
+    ASSERT_EQ(Tweens(w).runningCount(), 1u);
+    KeptTween copy(s.tween);
+    KeptTween assigned;
+    assigned = s.tween;
+    for (KeptTween* other : {&copy, &assigned}) {
+        bool made = false;
+        other->Start(0.0, 1.0, [&] {
+            made = true;
+            return Tween::Float(s, &BlendStepper::AnimValue, 1.0f, 0.5f);
+        });
+        EXPECT_TRUE(made);
+    }
+    EXPECT_EQ(Tweens(w).runningCount(), 3u) << "the original's tween runs on beside the copies' own";
 }
