@@ -187,7 +187,7 @@ void main() {
     vec3 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n : s) : (abs(le - lm) >= abs(lw - lm) ? e : w);
     // Faint steps (shading across a face) are left as they are.
     float edge = step(max(0.04, high * 0.125), contrast);
-    fragColor = vec4(mix(m, other, edge * 0.5 * cover), 1.0);
+    fragColor = vec4(mix(m, other, edge * 0.75 * cover), 1.0);
 }
 )";
 
