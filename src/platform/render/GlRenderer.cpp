@@ -191,11 +191,9 @@ void main() {
 }
 )";
 
-// Mesa's software rasterisers shade every sample of a multisampled frame: four
+// Software rasterisers shade every sample of a multisampled frame: four
 // samples cost four frames, which a phone-sized window on two threads cannot
-// pay. They smooth the drawn frame with the filter above instead, unless
-// LANCAFE_EDGE_FILTER=0 turns it off, or take the samples when LANCAFE_MSAA
-// asks for them.
+// pay. They take the samples only when LANCAFE_MSAA asks for them.
 bool SoftwareRasteriser() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
@@ -203,12 +201,17 @@ bool SoftwareRasteriser() {
            name.find("SwiftShader") != std::string::npos;
 }
 
-// Where the samples cost too much the edge filter smooths the frame, for
-// about a fifth of its frames a second; LANCAFE_EDGE_FILTER=0 turns it off
-// for those frames.
+// Without samples the edge filter above smooths the frame, for about a
+// fifth of its frames a second: on Mesa's rasterisers unless
+// LANCAFE_EDGE_FILTER=0 turns it off. The browser's SwiftShader, which runs
+// only in testing (a phone's browser multisamples), draws plain edges unless
+// LANCAFE_EDGE_FILTER=1 asks for the filter.
 bool EdgeFilterWanted() {
     const char* wanted = std::getenv("LANCAFE_EDGE_FILTER");
-    return !(wanted && std::string(wanted) == "0");
+    if (wanted && std::string(wanted) == "0") return false;
+    if (wanted && std::string(wanted) == "1") return true;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return !(renderer && std::string(renderer).find("SwiftShader") != std::string::npos);
 }
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on
