@@ -201,8 +201,9 @@ bool SoftwareRasteriser() {
            name.find("SwiftShader") != std::string::npos;
 }
 
-// Without samples the edge filter above smooths the frame, for about a
-// fifth of its frames a second: on Mesa's rasterisers unless
+// Without samples the edge filter above smooths the frame, for a third
+// more work a frame (a busy cafe on two threads, where frames wait on the
+// pass, loses up to half its frames a second): on Mesa's rasterisers unless
 // LANCAFE_EDGE_FILTER=0 turns it off. The browser's SwiftShader, which runs
 // only in testing (a phone's browser multisamples), draws plain edges unless
 // LANCAFE_EDGE_FILTER=1 asks for the filter.
