@@ -174,9 +174,10 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     // Neighbours past the frame's edge read as its edge pixels.
     vec2 uv = gl_FragCoord.xy / vec2(textureSize(uScene, 0));
-    vec3 m = texture(uScene, uv).rgb;
-    vec3 n = textureOffset(uScene, uv, ivec2(0, 1)).rgb, s = textureOffset(uScene, uv, ivec2(0, -1)).rgb;
-    vec3 e = textureOffset(uScene, uv, ivec2(1, 0)).rgb, w = textureOffset(uScene, uv, ivec2(-1, 0)).rgb;
+    vec4 m4 = texture(uScene, uv);
+    vec4 n4 = textureOffset(uScene, uv, ivec2(0, 1)), s4 = textureOffset(uScene, uv, ivec2(0, -1));
+    vec4 e4 = textureOffset(uScene, uv, ivec2(1, 0)), w4 = textureOffset(uScene, uv, ivec2(-1, 0));
+    vec3 m = m4.rgb, n = n4.rgb, s = s4.rgb, e = e4.rgb, w = w4.rgb;
     float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
     float low = min(lm, min(min(ln, ls), min(le, lw)));
     float high = max(lm, max(max(ln, ls), max(le, lw)));
@@ -184,10 +185,11 @@ void main() {
     float cover = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / max(contrast, 1e-4), 0.0, 1.0);
     // The step runs across the screen when brightness changes most upwards.
     bool acrossScreen = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
-    vec3 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n : s) : (abs(le - lm) >= abs(lw - lm) ? e : w);
-    // Faint steps (shading across a face) are left as they are.
-    float edge = step(max(0.04, high * 0.125), contrast);
-    fragColor = vec4(mix(m, other, edge * 0.75 * cover), 1.0);
+    vec4 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n4 : s4) : (abs(le - lm) >= abs(lw - lm) ? e4 : w4);
+    // Faint steps (shading across a face) are left as they are, and so are
+    // labels and sprites (alpha below 1) and what borders on them.
+    float edge = step(max(0.04, high * 0.125), contrast) * step(0.998, min(m4.a, other.a));
+    fragColor = vec4(mix(m, other.rgb, edge * 0.75 * cover), 1.0);
 }
 )";
 
@@ -685,6 +687,11 @@ void GlRenderer::Render(World& world, int width, int height) {
         DrawMeshes(viewProj, lightViewProj, shadows, true);
         BuildFlats(*camera);
         glDisable(GL_CULL_FACE);
+        // Labels and sprites are smooth already, and text the filter
+        // touches blurs: where they cover the scene its alpha drops, and
+        // the filter leaves such pixels alone.
+        if (target == g.sceneFbo && g.edgeFilter)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         DrawBatch(flats_, viewProj, true);
         stats_.flatVertices = flats_.vertices().size();
     }

@@ -224,8 +224,9 @@ namespace {
 // A box turned across the view, lit by a sun without shadows: each face
 // has one colour, so only blended edge pixels add more (four samples give
 // three shades between two colours). With `panel`, an interface panel with
-// a number on it covers the middle of the screen, over the box's edges.
-test::Picture PictureOfATurnedBox(int& samples, bool& filtered, bool panel = false) {
+// a number on it covers the middle of the screen, over the box's edges, and
+// a price label floats over the background at `labelAt` (screen pixels).
+test::Picture PictureOfATurnedBox(int& samples, bool& filtered, bool panel = false, Vec3* labelAt = nullptr) {
     test::Picture pic;
     std::unique_ptr<Display> display;
     EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
@@ -256,6 +257,12 @@ test::Picture PictureOfATurnedBox(int& samples, bool& filtered, bool panel = fal
         GameObject& number = world.scene().CreateObject("Number", &card);
         number.AddComponent<RectTransform>().Place();
         number.AddComponent<TextLabel>().text = "1250";
+        GameObject& price = world.scene().CreateObject("Price");
+        price.transform.SetPosition(Vec3(-1.5f, 2.4f, 0));
+        auto& label = price.AddComponent<TextLabel>();
+        label.text = "500";
+        label.fontSize = 2;
+        if (labelAt) *labelAt = cam.GetComponent<Camera>()->WorldToScreenPoint(price.transform.position(), Vec2(540, 960));
     }
     display->Render(world);
     samples = static_cast<const SdlDisplay&>(*display).frameStats().samples;
@@ -375,4 +382,34 @@ TEST(OffscreenEdges, TheEdgeFilterLeavesTheInterfaceAlone) {
     EXPECT_GT(cardPixels, 15000u);
     EXPECT_EQ(cardDiffers, 0u) << "interface pixels changed by the filter";
     EXPECT_GT(sceneDiffers, 100u) << "the box's edges outside the card are smoothed";
+}
+
+// A price label over the scene is smooth already: the filter leaves its
+// glyphs and their outline as they are.
+TEST(OffscreenEdges, TheEdgeFilterLeavesLabelsSharp) {
+    if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+    unsetenv("LANCAFE_MSAA");
+    unsetenv("LANCAFE_EDGE_FILTER");
+    int samples = -1;
+    bool filtered = false;
+    Vec3 at(0.0f);
+    const test::Picture smooth = PictureOfATurnedBox(samples, filtered, true, &at);
+    if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
+    setenv("LANCAFE_EDGE_FILTER", "0", 1);
+    bool plainFiltered = true;
+    const test::Picture plain = PictureOfATurnedBox(samples, plainFiltered, true);
+    unsetenv("LANCAFE_EDGE_FILTER");
+    ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
+    std::size_t glyphPixels = 0, differs = 0;
+    for (int dy = -18; dy <= 18; ++dy)
+        for (int dx = -40; dx <= 40; ++dx) {
+            const std::uint8_t* a = smooth.At(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy));
+            const std::uint8_t* b = plain.At(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy));
+            glyphPixels += a[0] != 51 || a[2] != 64;  // not the background
+            // The faintest rim of a glyph's outline, a level or two off
+            // the background, still counts as the scene.
+            for (int c = 0; c < 3; ++c) differs += std::abs(a[c] - b[c]) > 8;
+        }
+    EXPECT_GT(glyphPixels, 100u) << "the label is drawn there";
+    EXPECT_EQ(differs, 0u) << "label pixels blurred by the filter";
 }
