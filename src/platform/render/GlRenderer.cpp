@@ -203,7 +203,7 @@ bool SoftwareRasteriser() {
            name.find("SwiftShader") != std::string::npos;
 }
 
-// Without samples the edge filter above smooths the frame, for a third
+// Without samples the edge filter above smooths the frame, for two fifths
 // more work a frame (a busy cafe on two threads, where frames wait on the
 // pass, loses up to half its frames a second): on Mesa's rasterisers unless
 // LANCAFE_EDGE_FILTER=0 turns it off. The browser's SwiftShader, which runs
