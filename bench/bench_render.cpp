@@ -2,7 +2,8 @@
 // 40 world-space price labels and an interface bar, at 540 x 960 on Mesa's
 // software rasteriser with two threads (LP_NUM_THREADS=2 unless set).
 // Prints frames per second, the median and 99th percentile frame time and the
-// processor time a frame takes on all threads.
+// processor time a frame takes on all threads. Mesa's software rasteriser
+// smooths the edges with the renderer's filter unless LANCAFE_EDGE_FILTER=0.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,6 +82,24 @@ void BuildCafe(World& w) {
     score.AddComponent<TextLabel>().text = "12345";
 }
 
+// One measured frame, kept a function of its own so that an instruction
+// count can take the measured frames alone, without the start and the
+// shader builds: LP_NUM_THREADS=0 BENCH_RENDER_FRAMES=20 valgrind
+// --tool=callgrind --toggle-collect='*MeasuredFrame*' bench/bench_render.
+__attribute__((noinline)) void MeasuredFrame(Display& display, World& world) {
+    world.Step(1.0f / 60.0f);
+    display.Render(world);
+    asm volatile("");  // not folded into the loop
+}
+
+// Frames measured in the full cafe: 600, or BENCH_RENDER_FRAMES (for a slow
+// instruction count).
+int FullCafeFrames() {
+    const char* frames = std::getenv("BENCH_RENDER_FRAMES");
+    const int n = frames ? std::atoi(frames) : 0;
+    return n > 0 ? n : 600;
+}
+
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -97,8 +116,7 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
     const double cpuBegin = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        world.Step(1.0f / 60.0f);
-        display.Render(world);
+        MeasuredFrame(display, world);
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -180,6 +198,6 @@ void BM_RenderFullCafe(benchmark::State& state) {
     for (int i = 0; i < 60 * 60; ++i) world.Step(1.0f / 60.0f);
     MeasureFrames(state, *display, world, "render full cafe");
 }
-BENCHMARK(BM_RenderFullCafe)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullCafe)->Iterations(FullCafeFrames())->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,12 +22,6 @@ inline const char* ShaderPrologue() {
            "precision highp sampler2D;\n"
            "precision highp sampler2DShadow;\n";
 }
-// OpenGL ES 3.0 has no border colour: past the shadow map's edge its edge
-// texels stretch outwards instead.
-inline void ClampToFarDepth() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
 inline void NoColourBuffer() {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
@@ -37,13 +31,6 @@ inline void NoColourBuffer() {
 inline int Version() { return epoxy_gl_version(); }
 inline bool VersionEnough() { return Version() >= 33; }
 inline const char* ShaderPrologue() { return "#version 330 core\n"; }
-// Outside the shadow map nothing is in shadow.
-inline void ClampToFarDepth() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float farDepth[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
-}
 inline void NoColourBuffer() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);

@@ -88,7 +88,7 @@ uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 void main() {
     // One lookup: the linear compare filter blends four texels, a soft edge
-    // about a pixel wide at this map's size. The map's border reads as lit.
+    // about a pixel wide at this map's size. The map's rim reads as lit.
     float shade = texture(uShadowMap, vShadowPos);
     // Shadows fade out before the end of the map rather than stop at a line.
     float reach = clamp((uShadowFar - vEyeDistance) / (0.25 * uShadowFar), 0.0, 1.0);
@@ -153,12 +153,12 @@ void main() {
 )";
 
 // The scene's edges smoothed after it is drawn, where multisampling costs too
-// much: a pixel that steps in brightness against its neighbours is mixed
-// with its neighbour across the step, more the more its eight neighbours
-// differ from it on the whole, which tells how much of it the shape would
-// cover; along a stair-stepped edge that share changes from pixel to pixel,
-// so the steps fade into a slope. Nine plain lookups a pixel: filtered
-// lookups cost a software rasteriser several times as much.
+// much: a pixel that steps in brightness against its four neighbours is
+// mixed with the neighbour across the step, more the more it stands out from
+// their mean, which tells how much of it the shape would cover; along a
+// stair-stepped edge that share changes from pixel to pixel, so the steps
+// fade into a slope. Five plain lookups a pixel and no branch: a software
+// rasteriser runs both sides of a branch and pays for every lookup.
 const char* kEdgeVertex = R"(#version 330 core
 void main() {
     // One triangle over the whole frame.
@@ -170,36 +170,32 @@ void main() {
 const char* kEdgeFragment = R"(#version 330 core
 uniform sampler2D uScene;
 out vec4 fragColor;
-vec3 At(ivec2 p) { return texelFetch(uScene, clamp(p, ivec2(0), textureSize(uScene, 0) - 1), 0).rgb; }
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 m = At(p), n = At(p + ivec2(0, 1)), s = At(p - ivec2(0, 1)), e = At(p + ivec2(1, 0)), w = At(p - ivec2(1, 0));
+    // Neighbours past the frame's edge read as its edge pixels.
+    vec2 uv = gl_FragCoord.xy / vec2(textureSize(uScene, 0));
+    vec4 m4 = texture(uScene, uv);
+    vec4 n4 = textureOffset(uScene, uv, ivec2(0, 1)), s4 = textureOffset(uScene, uv, ivec2(0, -1));
+    vec4 e4 = textureOffset(uScene, uv, ivec2(1, 0)), w4 = textureOffset(uScene, uv, ivec2(-1, 0));
+    vec3 m = m4.rgb, n = n4.rgb, s = s4.rgb, e = e4.rgb, w = w4.rgb;
     float lm = Luma(m), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
     float low = min(lm, min(min(ln, ls), min(le, lw)));
     float high = max(lm, max(max(ln, ls), max(le, lw)));
     float contrast = high - low;
-    if (contrast < max(0.04, high * 0.125)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    float corners = Luma(At(p + ivec2(1, 1))) + Luma(At(p + ivec2(-1, 1))) + Luma(At(p + ivec2(1, -1))) +
-                    Luma(At(p + ivec2(-1, -1)));
-    float around = (2.0 * (ln + ls + le + lw) + corners) / 12.0;
-    float cover = clamp(abs(around - lm) / contrast, 0.0, 1.0);
-    cover = cover * cover * (3.0 - 2.0 * cover);
+    float cover = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / max(contrast, 1e-4), 0.0, 1.0);
     // The step runs across the screen when brightness changes most upwards.
     bool acrossScreen = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
-    vec3 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n : s) : (abs(le - lm) >= abs(lw - lm) ? e : w);
-    fragColor = vec4(mix(m, other, 0.5 * cover * cover), 1.0);
+    vec4 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n4 : s4) : (abs(le - lm) >= abs(lw - lm) ? e4 : w4);
+    // Faint steps (shading across a face) are left as they are, and so are
+    // labels and sprites (alpha below 1) and what borders on them.
+    float edge = step(max(0.04, high * 0.125), contrast) * step(0.998, min(m4.a, other.a));
+    fragColor = vec4(mix(m, other.rgb, edge * 0.75 * cover), 1.0);
 }
 )";
 
-// Mesa's software rasterisers shade every sample of a multisampled frame: four
+// Software rasterisers shade every sample of a multisampled frame: four
 // samples cost four frames, which a phone-sized window on two threads cannot
-// pay. They draw plain edges, or smooth them with the filter above when
-// LANCAFE_EDGE_FILTER=1 asks for it, or take the samples when LANCAFE_MSAA
-// does.
+// pay. They take the samples only when LANCAFE_MSAA asks for them.
 bool SoftwareRasteriser() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
@@ -207,13 +203,18 @@ bool SoftwareRasteriser() {
            name.find("SwiftShader") != std::string::npos;
 }
 
-// The edge filter costs a software rasteriser nearly half its frames a
-// second (a phone-sized busy cafe on two threads falls from about 175 to 90),
-// so it is asked for, not given: LANCAFE_EDGE_FILTER=1 trades frames for
-// smooth edges.
+// Without samples the edge filter above smooths the frame, for two fifths
+// more work a frame (a busy cafe on two threads, where frames wait on the
+// pass, loses up to half its frames a second): on Mesa's rasterisers unless
+// LANCAFE_EDGE_FILTER=0 turns it off. The browser's SwiftShader, which runs
+// only in testing (a phone's browser multisamples), draws plain edges unless
+// LANCAFE_EDGE_FILTER=1 asks for the filter.
 bool EdgeFilterWanted() {
     const char* wanted = std::getenv("LANCAFE_EDGE_FILTER");
-    return wanted && std::string(wanted) == "1";
+    if (wanted && std::string(wanted) == "0") return false;
+    if (wanted && std::string(wanted) == "1") return true;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return !(renderer && std::string(renderer).find("SwiftShader") != std::string::npos);
 }
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on
@@ -323,14 +324,24 @@ Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b 
 
 }  // namespace
 
+namespace {
+
+// A primitive's triangles on the GPU and the buffer of its instances.
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    std::size_t instanceCapacity = 0;
+    GLsizei indexCount = 0;
+};
+
+}  // namespace
+
 struct GlRenderer::Gpu {
     GLuint meshProgram = 0, shadowProgram = 0, batchProgram = 0, edgeProgram = 0;
-    struct Mesh {
-        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
-        std::size_t instanceCapacity = 0;
-        GLsizei indexCount = 0;
-    };
+    using Mesh = GpuMesh;
     std::array<Mesh, kPrimitiveTypeCount> meshes;
+    // The same shapes with fewer sides, for the shadow map; they read the
+    // instances of `meshes`.
+    std::array<Mesh, kPrimitiveTypeCount> casters;
     GLuint batchVao = 0, batchBuffer = 0;
     std::size_t batchCapacity = 0;
     GLuint spriteTexture = 0, fontTexture = 0;
@@ -367,6 +378,11 @@ struct GlRenderer::Gpu {
             glDeleteVertexArrays(1, &m.vao);
             const GLuint buffers[] = {m.vertices, m.indices, m.instances};
             glDeleteBuffers(3, buffers);
+        }
+        for (Mesh& m : casters) {
+            glDeleteVertexArrays(1, &m.vao);
+            const GLuint buffers[] = {m.vertices, m.indices};
+            glDeleteBuffers(2, buffers);
         }
         glDeleteVertexArrays(1, &batchVao);
         glDeleteBuffers(1, &batchBuffer);
@@ -420,6 +436,34 @@ void InstanceAttributes(std::size_t first) {
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
 }
 
+// Gives `m` a vertex array of `src`'s triangles that reads its instances
+// from the buffer `instances`.
+void UploadMesh(GpuMesh& m, const PrimitiveMesh& src, GLuint instances) {
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.vertices.size() * sizeof(MeshVertex)), src.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.indices.size() * sizeof(std::uint16_t)),
+                 src.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(src.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (int a = 2; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    InstanceAttributes(0);
+    glBindVertexArray(0);
+}
+
 }  // namespace
 
 void GlRenderer::Init(const std::string& fontPath) {
@@ -467,31 +511,11 @@ void GlRenderer::Init(const std::string& fontPath) {
     g.batchFont = glGetUniformLocation(g.batchProgram, "uFont");
 
     for (int k = 0; k < kPrimitiveTypeCount; ++k) {
-        const PrimitiveMesh src = PrimitiveMesh::Build(static_cast<PrimitiveType>(k));
+        const auto type = static_cast<PrimitiveType>(k);
         Gpu::Mesh& m = g.meshes[k];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.vertices.size() * sizeof(MeshVertex)),
-                     src.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glGenBuffers(1, &m.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.indices.size() * sizeof(std::uint16_t)),
-                     src.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(src.indices.size());
         glGenBuffers(1, &m.instances);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        for (int a = 2; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        InstanceAttributes(0);
+        UploadMesh(m, PrimitiveMesh::Build(type), m.instances);
+        UploadMesh(g.casters[k], PrimitiveMesh::BuildCaster(type), m.instances);
     }
 
     glGenVertexArrays(1, &g.batchVao);
@@ -518,7 +542,12 @@ void GlRenderer::Init(const std::string& fontPath) {
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::ClampToFarDepth();
+    // Past the map's edge its outermost texels stretch outwards; they are
+    // kept at the far depth, so nothing out there is in shadow. A border
+    // colour would do the same at a cost on every lookup of a software
+    // rasteriser, and OpenGL ES has none.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &g.shadowFbo);
@@ -561,7 +590,7 @@ void GlRenderer::EnsureMultisampled(int width, int height) {
 void GlRenderer::EnsureScene(int width, int height) {
     Gpu& g = *gpu_;
     if (!g.edgeFilter || (g.sceneFbo && g.sceneWidth == width && g.sceneHeight == height)) return;
-    if (!ColourAndDepthTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, width, height, GL_LINEAR)) {
+    if (!ColourAndDepthTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, width, height, GL_NEAREST)) {
         g.edgeFilter = false;  // plain edges, not a black frame
         return;
     }
@@ -658,6 +687,11 @@ void GlRenderer::Render(World& world, int width, int height) {
         DrawMeshes(viewProj, lightViewProj, shadows, true);
         BuildFlats(*camera);
         glDisable(GL_CULL_FACE);
+        // Labels and sprites are smooth already, and text the filter
+        // touches blurs: where they cover the scene its alpha drops, and
+        // the filter leaves such pixels alone.
+        if (target == g.sceneFbo && g.edgeFilter)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         DrawBatch(flats_, viewProj, true);
         stats_.flatVertices = flats_.vertices().size();
     }
@@ -688,6 +722,10 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The frame goes to the driver now, not when the next one needs its
+    // buffers: an offscreen surface's swap sends nothing, and a software
+    // rasteriser left holding a frame draws it at greater cost.
+    glFlush();
     g.frameWidth = width;
     g.frameHeight = height;
     g.rendered = true;
@@ -747,17 +785,20 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glEnable(GL_SCISSOR_TEST);  // the outermost texels stay at the far depth
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glUseProgram(g.shadowProgram);
     glUniformMatrix4fv(g.shadowLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
     const auto& batches = scene_.meshes();
     for (int k = 0; k < kPrimitiveTypeCount; ++k) {
         const MeshBatch& b = batches[k];
         if (b.casters == 0) continue;
-        const Gpu::Mesh& m = g.meshes[k];
+        const Gpu::Mesh& m = g.casters[k];
         glBindVertexArray(m.vao);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.casters));
         ++stats_.drawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);

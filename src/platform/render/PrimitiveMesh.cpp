@@ -82,46 +82,57 @@ void Cap(std::vector<Ring>& rings, float y, float radius, bool top, int steps) {
     }
 }
 
-}  // namespace
-
-PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
+// `sides` round the shapes of revolution, `capSteps` rings in each half
+// sphere, `floorCells` along each side of a plane.
+PrimitiveMesh Shape(PrimitiveType type, int sides, int capSteps, int floorCells) {
     PrimitiveMesh m;
-    // Few sides: the software rasteriser pays per triangle, and at phone
-    // sizes 14 sides read as round.
-    constexpr int kSegments = 14;
     switch (type) {
         case PrimitiveType::Box: Box(m); break;
         case PrimitiveType::Plane: {
-            // Ten by ten cells, so the light's falloff and shadows stay smooth.
-            for (int x = 0; x < 10; ++x)
-                for (int z = 0; z < 10; ++z)
-                    Quad(m, {-4.5f + x, 0, -4.5f + z}, {0.5f, 0, 0}, {0, 0, -0.5f});
+            const float cell = 10.0f / static_cast<float>(floorCells);
+            for (int x = 0; x < floorCells; ++x)
+                for (int z = 0; z < floorCells; ++z)
+                    Quad(m, {-5.0f + cell * (static_cast<float>(x) + 0.5f), 0, -5.0f + cell * (static_cast<float>(z) + 0.5f)},
+                         {0.5f * cell, 0, 0}, {0, 0, -0.5f * cell});
             break;
         }
         case PrimitiveType::Quad: Quad(m, {0, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}); break;
         case PrimitiveType::Cylinder: {
-            Revolve(m, {{-1.0f, 0.5f, 1, 0}, {1.0f, 0.5f, 1, 0}}, kSegments);
-            Disc(m, 1.0f, 0.5f, true, kSegments);
-            Disc(m, -1.0f, 0.5f, false, kSegments);
+            Revolve(m, {{-1.0f, 0.5f, 1, 0}, {1.0f, 0.5f, 1, 0}}, sides);
+            Disc(m, 1.0f, 0.5f, true, sides);
+            Disc(m, -1.0f, 0.5f, false, sides);
             break;
         }
         case PrimitiveType::Sphere: {
             std::vector<Ring> rings;
-            Cap(rings, 0.0f, 0.5f, false, 4);
+            Cap(rings, 0.0f, 0.5f, false, capSteps);
             rings.pop_back();
-            Cap(rings, 0.0f, 0.5f, true, 4);
-            Revolve(m, rings, kSegments);
+            Cap(rings, 0.0f, 0.5f, true, capSteps);
+            Revolve(m, rings, sides);
             break;
         }
         case PrimitiveType::Capsule: {
             std::vector<Ring> rings;
-            Cap(rings, -0.5f, 0.5f, false, 4);
-            Cap(rings, 0.5f, 0.5f, true, 4);
-            Revolve(m, rings, kSegments);
+            Cap(rings, -0.5f, 0.5f, false, capSteps);
+            Cap(rings, 0.5f, 0.5f, true, capSteps);
+            Revolve(m, rings, sides);
             break;
         }
     }
     return m;
 }
+
+}  // namespace
+
+// Few sides: the software rasteriser pays per triangle, and at phone sizes
+// 14 sides read as round. Ten by ten floor cells keep the light's falloff
+// and the shadows on a floor smooth.
+PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) { return Shape(type, 14, 4, 10); }
+
+// A shadow's outline is softened over a texel or two, so eight sides and
+// two rings a half sphere cast the same shadow as the drawn shape for a
+// quarter of its triangles. The coarse shape lies inside the drawn one, so
+// it never shades the drawn shape's lit side.
+PrimitiveMesh PrimitiveMesh::BuildCaster(PrimitiveType type) { return Shape(type, 8, 2, 1); }
 
 }  // namespace lc

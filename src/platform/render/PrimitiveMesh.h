@@ -19,7 +19,10 @@ struct PrimitiveMesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint16_t> indices;
 
+    // The shape as it is drawn.
     static PrimitiveMesh Build(PrimitiveType type);
+    // The same shape with fewer triangles, for drawing its shadow.
+    static PrimitiveMesh BuildCaster(PrimitiveType type);
 };
 
 }  // namespace lc

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "support/TestSupport.h"
@@ -222,8 +223,10 @@ namespace {
 
 // A box turned across the view, lit by a sun without shadows: each face
 // has one colour, so only blended edge pixels add more (four samples give
-// three shades between two colours).
-test::Picture PictureOfATurnedBox(int& samples, bool& filtered) {
+// three shades between two colours). With `panel`, an interface panel with
+// a number on it covers the middle of the screen, over the box's edges, and
+// a price label floats over the background at `labelAt` (screen pixels).
+test::Picture PictureOfATurnedBox(int& samples, bool& filtered, bool panel = false, Vec3* labelAt = nullptr) {
     test::Picture pic;
     std::unique_ptr<Display> display;
     EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
@@ -242,6 +245,25 @@ test::Picture PictureOfATurnedBox(int& samples, bool& filtered) {
     box.transform.SetEulerAngles(Vec3(0, 30, 20));
     box.transform.SetLocalScale(Vec3(2));
     box.AddComponent<MeshRenderer>().color = kRed;
+    if (panel) {
+        GameObject& ui = world.scene().CreateObject("Canvas");
+        ui.AddComponent<Canvas>();
+        GameObject& card = world.scene().CreateObject("Card", &ui);
+        auto& rt = card.AddComponent<RectTransform>();
+        rt.SetAnchor(Vec2(0.5f, 0.5f));
+        rt.size = Vec2(300, 300);
+        rt.Place();
+        card.AddComponent<Image>().color = {0.1f, 0.2f, 0.95f, 1};
+        GameObject& number = world.scene().CreateObject("Number", &card);
+        number.AddComponent<RectTransform>().Place();
+        number.AddComponent<TextLabel>().text = "1250";
+        GameObject& price = world.scene().CreateObject("Price");
+        price.transform.SetPosition(Vec3(-1.5f, 2.4f, 0));
+        auto& label = price.AddComponent<TextLabel>();
+        label.text = "500";
+        label.fontSize = 2;
+        if (labelAt) *labelAt = cam.GetComponent<Camera>()->WorldToScreenPoint(price.transform.position(), Vec2(540, 960));
+    }
     display->Render(world);
     samples = static_cast<const SdlDisplay&>(*display).frameStats().samples;
     filtered = static_cast<const SdlDisplay&>(*display).frameStats().edgeFilter;
@@ -252,40 +274,46 @@ test::Picture PictureOfATurnedBox(int& samples, bool& filtered) {
     return pic;
 }
 
-std::size_t ColoursOfATurnedBox(int& samples) {
-    bool filtered = false;
-    const test::Picture pic = PictureOfATurnedBox(samples, filtered);
+std::size_t ColoursOf(const test::Picture& pic) {
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < pic.rgba.size(); i += 4)
         colours.insert(pic.rgba[i] | pic.rgba[i + 1] << 8 | pic.rgba[i + 2] << 16);
     return colours.size();
 }
 
+std::size_t ColoursOfATurnedBox(int& samples, bool& filtered) { return ColoursOf(PictureOfATurnedBox(samples, filtered)); }
+
 }  // namespace
 
-// The box's edges are blended with what lies behind them by multisampling.
-// Mesa's software rasteriser draws plain edges unless LANCAFE_MSAA asks for
-// samples or LANCAFE_EDGE_FILTER=1 for the edge filter.
+// The box's edges are blended with what lies behind them: by multisampling
+// where the driver offers it at a fair cost, else by the edge filter. Mesa's
+// software rasteriser takes the samples only when LANCAFE_MSAA asks, and
+// draws plain edges only when LANCAFE_EDGE_FILTER=0 asks.
 TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
     if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
-    int plainSamples = -1, smoothSamples = -1;
+    int usualSamples = -1, smoothSamples = -1;
+    bool usualFiltered = false, smoothFiltered = true;
     unsetenv("LANCAFE_MSAA");
     unsetenv("LANCAFE_EDGE_FILTER");
-    const std::size_t usual = ColoursOfATurnedBox(plainSamples);
+    const std::size_t usual = ColoursOfATurnedBox(usualSamples, usualFiltered);
     setenv("LANCAFE_MSAA", "1", 1);
-    const std::size_t smooth = ColoursOfATurnedBox(smoothSamples);
+    const std::size_t smooth = ColoursOfATurnedBox(smoothSamples, smoothFiltered);
     unsetenv("LANCAFE_MSAA");
     ASSERT_GE(smoothSamples, 2) << "the driver offers no multisampling";
+    EXPECT_FALSE(smoothFiltered) << "samples, then no filter over them";
     EXPECT_GT(smooth, 10u) << "blended edge pixels";
-    if (plainSamples == 0) {
-        EXPECT_LT(usual, 12u) << "the faces and the background, a colour each";
-        // Where the driver's samples cost too much, the filter can be asked for.
-        setenv("LANCAFE_EDGE_FILTER", "1", 1);
-        int filteredSamples = -1;
-        const std::size_t filtered = ColoursOfATurnedBox(filteredSamples);
+    if (usualSamples == 0) {
+        EXPECT_TRUE(usualFiltered) << "without samples the edges are filtered unless asked not to be";
+        setenv("LANCAFE_EDGE_FILTER", "0", 1);
+        int plainSamples = -1;
+        bool plainFiltered = true;
+        const std::size_t plain = ColoursOfATurnedBox(plainSamples, plainFiltered);
         unsetenv("LANCAFE_EDGE_FILTER");
-        EXPECT_GT(filtered, usual + 6) << "blended edge pixels from the filter";
+        EXPECT_FALSE(plainFiltered);
+        EXPECT_LT(plain, 12u) << "the faces and the background, a colour each";
+        EXPECT_GT(usual, plain + 6) << "blended edge pixels from the filter";
     } else {
+        EXPECT_FALSE(usualFiltered) << "samples, then no filter over them";
         EXPECT_GT(usual, 10u) << "blended edge pixels without asking for samples";
     }
 }
@@ -295,11 +323,10 @@ TEST(OffscreenEdges, MultisamplingBlendsTheEdgesOfShapes) {
 TEST(OffscreenEdges, TheEdgeFilterSmoothsEdgesAndKeepsFacesFlat) {
     if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
     unsetenv("LANCAFE_MSAA");
-    setenv("LANCAFE_EDGE_FILTER", "1", 1);
+    unsetenv("LANCAFE_EDGE_FILTER");
     int samples = -1;
     bool filtered = false;
     const test::Picture pic = PictureOfATurnedBox(samples, filtered);
-    unsetenv("LANCAFE_EDGE_FILTER");
     if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
     ASSERT_EQ(pic.width, 540);
     // Along a row through the box's middle: the background, the box's faces
@@ -318,4 +345,71 @@ TEST(OffscreenEdges, TheEdgeFilterSmoothsEdgesAndKeepsFacesFlat) {
     // Far from any edge the frame is the background's colour exactly.
     EXPECT_EQ(pic.rgba[0], 51);
     EXPECT_EQ(pic.rgba[1], 51);
+}
+
+// The filter smooths the scene only: an interface card over the box's edges,
+// and the number on it, come out the same pixel for pixel with the filter
+// and without it, so text never blurs.
+TEST(OffscreenEdges, TheEdgeFilterLeavesTheInterfaceAlone) {
+    if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+    unsetenv("LANCAFE_MSAA");
+    unsetenv("LANCAFE_EDGE_FILTER");
+    int samples = -1;
+    bool filtered = false;
+    const test::Picture smooth = PictureOfATurnedBox(samples, filtered, true);
+    if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
+    setenv("LANCAFE_EDGE_FILTER", "0", 1);
+    bool plainFiltered = true;
+    const test::Picture plain = PictureOfATurnedBox(samples, plainFiltered, true);
+    unsetenv("LANCAFE_EDGE_FILTER");
+    ASSERT_FALSE(plainFiltered);
+    ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
+    // The card: 300 reference pixels make 150 screen pixels, round the
+    // screen's middle; its rounded corners let the scene through, so the
+    // comparison stays 10 pixels inside.
+    std::size_t cardDiffers = 0, sceneDiffers = 0, cardPixels = 0;
+    for (int y = 0; y < smooth.height; ++y)
+        for (int x = 0; x < smooth.width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * smooth.width + x) * 4;
+            const bool differs = std::memcmp(&smooth.rgba[i], &plain.rgba[i], 3) != 0;
+            if (std::abs(x - smooth.width / 2) < 65 && std::abs(y - smooth.height / 2) < 65) {
+                ++cardPixels;
+                cardDiffers += differs;
+            } else {
+                sceneDiffers += differs;
+            }
+        }
+    EXPECT_GT(cardPixels, 15000u);
+    EXPECT_EQ(cardDiffers, 0u) << "interface pixels changed by the filter";
+    EXPECT_GT(sceneDiffers, 100u) << "the box's edges outside the card are smoothed";
+}
+
+// A price label over the scene is smooth already: the filter leaves its
+// glyphs and their outline as they are.
+TEST(OffscreenEdges, TheEdgeFilterLeavesLabelsSharp) {
+    if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+    unsetenv("LANCAFE_MSAA");
+    unsetenv("LANCAFE_EDGE_FILTER");
+    int samples = -1;
+    bool filtered = false;
+    Vec3 at(0.0f);
+    const test::Picture smooth = PictureOfATurnedBox(samples, filtered, true, &at);
+    if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
+    setenv("LANCAFE_EDGE_FILTER", "0", 1);
+    bool plainFiltered = true;
+    const test::Picture plain = PictureOfATurnedBox(samples, plainFiltered, true);
+    unsetenv("LANCAFE_EDGE_FILTER");
+    ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
+    std::size_t glyphPixels = 0, differs = 0;
+    for (int dy = -18; dy <= 18; ++dy)
+        for (int dx = -40; dx <= 40; ++dx) {
+            const std::uint8_t* a = smooth.At(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy));
+            const std::uint8_t* b = plain.At(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy));
+            glyphPixels += a[0] != 51 || a[2] != 64;  // not the background
+            // The faintest rim of a glyph's outline, a level or two off
+            // the background, still counts as the scene.
+            for (int c = 0; c < 3; ++c) differs += std::abs(a[c] - b[c]) > 8;
+        }
+    EXPECT_GT(glyphPixels, 100u) << "the label is drawn there";
+    EXPECT_EQ(differs, 0u) << "label pixels blurred by the filter";
 }
