@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/nav/CrowdDetour.h"
+#include "platform/nav/CrowdNeighbours.h"
 
 namespace lc {
 
@@ -64,7 +65,7 @@ float SpeedShare(const dtCrowdAgent& ag) {
 }  // namespace
 
 CrowdStep::CrowdStep(int capacity, const dtObstacleAvoidanceParams& avoidance)
-    : corners_(capacity), neighbours_(capacity), avoidance_(avoidance) {
+    : corners_(capacity), avoidance_(avoidance) {
     walkers_.reserve(static_cast<std::size_t>(capacity));
     push_.resize(2 * static_cast<std::size_t>(capacity));
     choices_.resize(static_cast<std::size_t>(capacity));
@@ -74,11 +75,10 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
                     float seconds) {
     CollectWalkers(agents, count);
     if (walkers_.empty()) return false;
-    neighbours_.Take(agents, count);
     ShortenOnePath(agents, query, filter, seconds);
     for (int slot : walkers_) {
         dtCrowdAgent& ag = *agents[slot];
-        neighbours_.Find(slot, ag);
+        CrowdNeighbours::Find(slot, agents, count);
         if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) RefreshWalls(ag, query, filter);
         corners_.Refresh(slot, ag, query, filter);
         AskVelocity(slot, ag, agents, query, filter);

@@ -16,7 +16,6 @@
 #include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/CrowdCorners.h"
 #include "platform/nav/CrowdDetour.h"
-#include "platform/nav/CrowdNeighbours.h"
 
 namespace lc {
 
@@ -46,7 +45,6 @@ private:
     void PushApart(dtCrowdAgent* const* agents);
 
     CrowdCorners corners_;
-    CrowdNeighbours neighbours_;
     CrowdAvoidance avoidance_;
     std::vector<int> walkers_;  // slots, in order
     std::vector<float> push_;   // x, z per walker
