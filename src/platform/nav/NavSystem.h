@@ -67,11 +67,8 @@ public:
     // Path searches run so far, for tests and benchmarks.
     std::int64_t pathSearchCount() const { return pathSearches_; }
     // Steps of the crowds actually worked out; a crowd whose agents all
-    // stand still takes none.
+    // stand still, unchanged, takes none.
     std::int64_t crowdStepCount() const { return crowdSteps_; }
-    // The walkers' corner searches and velocity samplings so far.
-    std::int64_t cornerSearchCount() const;
-    std::int64_t velocitySampleCount() const;
     int agentCount() const { return static_cast<int>(agents_.size()); }
     int agentsOnMesh() const;
 
@@ -123,8 +120,6 @@ private:
     // After each crowd step.
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
-    bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
-    bool PressedByAWalker(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);
     void Hold(NavMeshAgent& agent);
@@ -133,8 +128,6 @@ private:
     // The crowd for agents with or without a body, grown first when full.
     NavCrowd& RoomyCrowd(bool bodiless);
     void MoveToCrowd(NavMeshAgent& agent, NavCrowd& to);
-    // A crowd about to be replaced leaves its counts to the system's.
-    void Retire(const NavCrowd* crowd);
     float Remaining(NavMeshAgent& agent);
     bool ArrivedAt(const NavMeshAgent& agent, float remaining) const;
     void Turn(NavMeshAgent& agent, const Vec3& velocity, float seconds);
@@ -160,8 +153,6 @@ private:
     int lastTilesBuilt_ = 0;
     std::int64_t pathSearches_ = 0;
     std::int64_t crowdSteps_ = 0;
-    std::int64_t retiredCornerSearches_ = 0;
-    std::int64_t retiredSamplings_ = 0;
 };
 
 }  // namespace lc
