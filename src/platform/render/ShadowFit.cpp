@@ -44,22 +44,34 @@ Mat4 ShadowFit::LightViewProjection(const Camera& camera, float aspect, const Ve
             points[n++] = floor + Vec3(0, kCasterHeight, 0);
             points[n++] = end;
         }
-    Vec3 center(0.0f);
-    for (const Vec3& p : points) center += p / static_cast<float>(n);
-    float radius = 0;
-    for (const Vec3& p : points) radius = std::max(radius, glm::length(p - center));
-    radius = std::ceil(radius);
-    const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    // The map's rows run along the world's z axis wherever the sun allows:
+    // the long walls stand along it, and a wall's shadow on the floor that
+    // lies along a texel row has a straight edge instead of a staircase.
+    const Vec3 up = std::fabs(lightDir.z) > 0.99f * glm::length(lightDir) ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
     // The light's turn alone, about the world's origin: its x and y are the
     // map's axes, the same every frame.
     const Mat4 turn = glm::lookAt(Vec3(0.0f), lightDir, up);
-    const float texel = 2.0f * radius / static_cast<float>(kMapSize);
-    Vec3 middle(turn * Vec4(center, 1.0f));
-    middle.x = std::round(middle.x / texel) * texel;
-    middle.y = std::round(middle.y / texel) * texel;
-    const float back = radius + 60.0f;  // casters behind the view still shade it
+    // A box round the points as the light sees them spends the map's texels
+    // on the ground in view, where a ball round them wastes its corners. Its
+    // size, like the points' layout, follows only the camera's height and
+    // turn; rounded up to half metres so it does not breathe with rounding.
+    Vec3 low(1e30f), high(-1e30f);
+    for (const Vec3& p : points) {
+        const Vec3 q(turn * Vec4(p, 1.0f));
+        low = glm::min(low, q);
+        high = glm::max(high, q);
+    }
+    const float halfX = std::ceil((high.x - low.x) + 0.5f) * 0.5f;
+    const float halfY = std::ceil((high.y - low.y) + 0.5f) * 0.5f;
+    const float depth = std::ceil(high.z - low.z) + 1.0f;
+    Vec3 middle = (low + high) * 0.5f;
+    const float texelX = 2.0f * halfX / static_cast<float>(kMapSize);
+    const float texelY = 2.0f * halfY / static_cast<float>(kMapSize);
+    middle.x = std::round(middle.x / texelX) * texelX;
+    middle.y = std::round(middle.y / texelY) * texelY;
+    const float back = depth * 0.5f + 60.0f;  // casters behind the view still shade it
     const Mat4 view = glm::translate(Mat4(1.0f), Vec3(-middle.x, -middle.y, -middle.z - back)) * turn;
-    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+    const Mat4 proj = glm::ortho(-halfX, halfX, -halfY, halfY, 0.0f, back + depth * 0.5f);
     return proj * view;
 }
 

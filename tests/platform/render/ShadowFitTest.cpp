@@ -82,4 +82,23 @@ TEST(ShadowFit, HoldsTheFloorTheCameraLooksAt) {
     }
 }
 
+// A wall along the world's z axis throws a shadow edge along z on the floor;
+// when that edge runs along one texel column of the map it is drawn straight,
+// where a slanted one climbs texel by texel in steps a player sees.
+TEST(ShadowFit, WallsAlongTheDepthAxisShadeAlongOneTexelColumn) {
+    const Vec3 suns[] = {{50, -30, 0}, {52, 28, 0}, {25, 160, 0}};
+    World w;
+    GameObject& o = w.scene().CreateObject("Main Camera");
+    o.transform.SetPosition(Vec3(0, 8, -7.6f));
+    o.transform.SetEulerAngles(Vec3(45, 0, 0));
+    const Camera& camera = o.AddComponent<Camera>();
+    for (const Vec3& sun : suns) {
+        SCOPED_TRACE(sun.y);
+        const Mat4 fit = ShadowFit::LightViewProjection(camera, kAspect, Forward(EulerToQuat(sun)), 25.0f);
+        const Vec2 near = TexelOf(fit, Vec3(-3.3f, 0, 0.5f)), far = TexelOf(fit, Vec3(-3.3f, 0, 9.5f));
+        EXPECT_GT(std::fabs(far.y - near.y), 100.0f) << "the edge crosses many rows";
+        EXPECT_LT(std::fabs(far.x - near.x), 0.01f) << "and stays in its column";
+    }
+}
+
 }  // namespace
