@@ -14,7 +14,7 @@
 
 namespace lc {
 
-struct AudioClip;
+class AudioClip;
 
 using AudioSourceId = std::uint64_t;
 // A fresh id, unique across Worlds and outputs: a new source never
