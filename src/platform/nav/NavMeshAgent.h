@@ -20,10 +20,16 @@
 // can reach, and the agent arrives there.
 //
 // An agent whose radius or height is 0 has no body: other agents walk
-// through it and it walks through them. A walker that has got no nearer to
-// its destination for a second (boxed in by standing agents, or pushing
-// against one that stands on its destination) walks through the others for
-// a second: a customer may brush through another, but is never stuck.
+// through it and it walks through them. Bodies never walk through one
+// another: a walker goes round one standing in its way where the floor
+// leaves room, and otherwise waits. A walker that has got no nearer to its
+// destination for a second looks for a fresh way from where it is; when
+// somebody stands on its destination it arrives beside them instead, as
+// near as it can get (as with a destination it cannot reach). Only a walker
+// held for five seconds in a knot with other walkers, who may wait on one
+// another for ever, walks through the others for a second to get free: the
+// last resort, so that nobody is stuck for good. One held by people
+// standing waits until they move.
 //
 // An agent with no path (never sent, or arrived) follows its object wherever
 // other code moves it, and others steer around it without pushing it. An
@@ -75,9 +81,6 @@ public:
     float remainingDistance() const { return remaining_; }
     Vec3 velocity() const { return velocity_; }
     bool isOnNavMesh() const { return crowd_ != nullptr; }
-    // Walking through the others for a while to get free (see above): a
-    // body it overlaps meanwhile is overlapped on purpose.
-    bool passingThrough() const { return passingThrough_ > 0.0f; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -119,6 +122,7 @@ private:
     bool walkedThisFrame_ = false;
     float progressMark_ = 0.0f;    // the least remaining distance since it last got nearer
     float stuckFor_ = 0.0f;        // seconds without getting nearer
+    int stuckTimes_ = 0;           // stuck seconds in a row, each with a fresh way
     float passingThrough_ = 0.0f;  // seconds left walking through others to get free
 };
 

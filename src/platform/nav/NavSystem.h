@@ -67,8 +67,11 @@ public:
     // Path searches run so far, for tests and benchmarks.
     std::int64_t pathSearchCount() const { return pathSearches_; }
     // Steps of the crowds actually worked out; a crowd whose agents all
-    // stand still, unchanged, takes none.
+    // stand still takes none.
     std::int64_t crowdStepCount() const { return crowdSteps_; }
+    // The walkers' corner searches and velocity samplings so far.
+    std::int64_t cornerSearchCount() const;
+    std::int64_t velocitySampleCount() const;
     int agentCount() const { return static_cast<int>(agents_.size()); }
     int agentsOnMesh() const;
 
@@ -120,6 +123,8 @@ private:
     // After each crowd step.
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
+    bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
+    bool PressedByAWalker(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);
     void Hold(NavMeshAgent& agent);
@@ -128,6 +133,8 @@ private:
     // The crowd for agents with or without a body, grown first when full.
     NavCrowd& RoomyCrowd(bool bodiless);
     void MoveToCrowd(NavMeshAgent& agent, NavCrowd& to);
+    // A crowd about to be replaced leaves its counts to the system's.
+    void Retire(const NavCrowd* crowd);
     float Remaining(NavMeshAgent& agent);
     bool ArrivedAt(const NavMeshAgent& agent, float remaining) const;
     void Turn(NavMeshAgent& agent, const Vec3& velocity, float seconds);
@@ -153,6 +160,8 @@ private:
     int lastTilesBuilt_ = 0;
     std::int64_t pathSearches_ = 0;
     std::int64_t crowdSteps_ = 0;
+    std::int64_t retiredCornerSearches_ = 0;
+    std::int64_t retiredSamplings_ = 0;
 };
 
 }  // namespace lc
