@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/nav/CrowdDetour.h"
-#include "platform/nav/CrowdNeighbours.h"
 
 namespace lc {
 
@@ -65,7 +64,7 @@ float SpeedShare(const dtCrowdAgent& ag) {
 }  // namespace
 
 CrowdStep::CrowdStep(int capacity, const dtObstacleAvoidanceParams& avoidance)
-    : corners_(capacity), avoidance_(avoidance) {
+    : corners_(capacity), neighbours_(capacity), avoidance_(avoidance) {
     walkers_.reserve(static_cast<std::size_t>(capacity));
     push_.resize(2 * static_cast<std::size_t>(capacity));
     choices_.resize(static_cast<std::size_t>(capacity));
@@ -75,10 +74,11 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
                     float seconds) {
     CollectWalkers(agents, count);
     if (walkers_.empty()) return false;
+    neighbours_.Take(agents, count);
     ShortenOnePath(agents, query, filter, seconds);
     for (int slot : walkers_) {
         dtCrowdAgent& ag = *agents[slot];
-        CrowdNeighbours::Find(slot, agents, count);
+        neighbours_.Find(slot, ag);
         if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) RefreshWalls(ag, query, filter);
         corners_.Refresh(slot, ag, query, filter);
         AskVelocity(slot, ag, agents, query, filter);

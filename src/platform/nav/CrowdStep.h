@@ -16,6 +16,7 @@
 #include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/CrowdCorners.h"
 #include "platform/nav/CrowdDetour.h"
+#include "platform/nav/CrowdNeighbours.h"
 
 namespace lc {
 
@@ -45,6 +46,7 @@ private:
     void PushApart(dtCrowdAgent* const* agents);
 
     CrowdCorners corners_;
+    CrowdNeighbours neighbours_;
     CrowdAvoidance avoidance_;
     std::vector<int> walkers_;  // slots, in order
     std::vector<float> push_;   // x, z per walker
