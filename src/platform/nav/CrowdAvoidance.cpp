@@ -71,14 +71,15 @@ CrowdAvoidance::CrowdAvoidance(const dtObstacleAvoidanceParams& base) : params_(
 
 CrowdAvoidance::~CrowdAvoidance() { dtFreeObstacleAvoidanceQuery(query_); }
 
-void CrowdAvoidance::Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents) {
-    if (ClearAhead(ag, agents)) {
+void CrowdAvoidance::Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents, int ignore) {
+    if (ClearAhead(ag, agents, ignore)) {
         dtVcopy(ag.nvel, ag.dvel);
         return;
     }
     ++samplings_;
     query_->reset();
     for (int i = 0; i < ag.nneis; ++i) {
+        if (ag.neis[i].idx == ignore) continue;
         const dtCrowdAgent& other = *agents[ag.neis[i].idx];
         query_->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
     }
@@ -95,9 +96,10 @@ void CrowdAvoidance::Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents)
 // expected to take half of the sidestep, and a wall counts as twice as far
 // as it is. Such a velocity costs the least of all the samples, so the
 // sampling would only find it again.
-bool CrowdAvoidance::ClearAhead(const dtCrowdAgent& ag, const dtCrowdAgent* const* agents) const {
+bool CrowdAvoidance::ClearAhead(const dtCrowdAgent& ag, const dtCrowdAgent* const* agents, int ignore) const {
     const float horizon = params_.horizTime;
     for (int i = 0; i < ag.nneis; ++i) {
+        if (ag.neis[i].idx == ignore) continue;
         const dtCrowdAgent& other = *agents[ag.neis[i].idx];
         float gap[3], v[3];
         dtVsub(gap, other.npos, ag.npos);

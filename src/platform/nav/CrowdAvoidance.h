@@ -23,14 +23,15 @@ public:
 
     bool valid() const { return query_ != nullptr; }
     // Sets `ag.nvel` from `ag.dvel`, its neighbours (`ag.neis`, slots of
-    // `agents`) and the walls of its local boundary.
-    void Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents);
+    // `agents`) but the one in slot `ignore`, and the walls of its local
+    // boundary.
+    void Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents, int ignore = -1);
 
     // Walkers whose velocities were sampled, for tests and benchmarks.
     std::int64_t samplings() const { return samplings_; }
 
 private:
-    bool ClearAhead(const dtCrowdAgent& ag, const dtCrowdAgent* const* agents) const;
+    bool ClearAhead(const dtCrowdAgent& ag, const dtCrowdAgent* const* agents, int ignore) const;
 
     dtObstacleAvoidanceQuery* query_ = nullptr;
     dtObstacleAvoidanceParams params_;

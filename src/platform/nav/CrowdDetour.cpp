@@ -68,6 +68,15 @@ bool CrowdDetour::Around(const dtCrowdAgent& ag, const dtCrowdAgent* const* agen
         return false;
     }
     const dtCrowdAgent& body = *agents[blocker];
+    // The end of the way under the body (somebody standing on the walker's
+    // destination): every point beside the body leads round it again, and
+    // the walker would circle it for ever. It walks up to the body instead
+    // and waits against it.
+    const float under = ag.params.radius + body.params.radius;
+    if ((ag.cornerFlags[0] & DT_STRAIGHTPATH_END) && dtVdist2DSqr(corner, body.npos) < under * under) {
+        choice = {};
+        return false;
+    }
     const float side[3] = {-line[2] / length, 0.0f, line[0] / length};
     const float aim = ag.params.radius + body.params.radius + kAimClearance;
     // The side it chose before, or else the side of the line it is on.

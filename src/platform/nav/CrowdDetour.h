@@ -5,8 +5,9 @@
 // walker into them. A walker whose line to its next corner passes through
 // a standing body heads instead for a point beside that body, on the side
 // the floor leaves room for, and takes up its way again once past it.
-// Where neither side has room it keeps its way, and the crowd's step
-// holds it out of the body: it waits rather than walking through.
+// Where neither side has room, or the corner is under the body itself, it
+// keeps its way, and the crowd's step holds it out of the body: it waits
+// rather than walking through.
 // Only the navigation code includes this header.
 #include <DetourCrowd.h>
 

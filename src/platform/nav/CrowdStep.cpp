@@ -61,6 +61,21 @@ float SpeedShare(const dtCrowdAgent& ag) {
     return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[3 * (ag.ncorners - 1)]), slow) / slow;
 }
 
+// The standing neighbour on the end of the walker's way, or -1. Sidestepping
+// it would only lead the walker round and round it: the walker walks up to
+// it and the push holds it out.
+int BodyOnTheEnd(const dtCrowdAgent& ag, const dtCrowdAgent* const* agents) {
+    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1;
+    const float* end = &ag.cornerVerts[3 * (ag.ncorners - 1)];
+    for (int i = 0; i < ag.nneis; ++i) {
+        const dtCrowdAgent& other = *agents[ag.neis[i].idx];
+        if (other.state == DT_CROWDAGENT_STATE_WALKING) continue;
+        const float under = ag.params.radius + other.params.radius;
+        if (dtVdist2DSqr(end, other.npos) < under * under) return ag.neis[i].idx;
+    }
+    return -1;
+}
+
 }  // namespace
 
 CrowdStep::CrowdStep(int capacity, const dtObstacleAvoidanceParams& avoidance)
@@ -87,7 +102,7 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
     for (int slot : walkers_) {
         dtCrowdAgent& ag = *agents[slot];
         if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)
-            avoidance_.Choose(ag, agents);
+            avoidance_.Choose(ag, agents, BodyOnTheEnd(ag, agents));
         else
             dtVcopy(ag.nvel, ag.dvel);
     }

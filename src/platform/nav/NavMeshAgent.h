@@ -25,7 +25,8 @@
 // leaves room, and otherwise waits. A walker that has got no nearer to its
 // destination for a second looks for a fresh way from where it is; when
 // somebody stands on its destination it arrives beside them instead, as
-// near as it can get (as with a destination it cannot reach). Only a walker
+// near as it can get (as with a destination it cannot reach), and walks on
+// to the destination once they have left it. Only a walker
 // held for five seconds in a knot with other walkers, who may wait on one
 // another for ever, walks through the others for a second to get free: the
 // last resort, so that nobody is stuck for good. One held by people
@@ -123,6 +124,11 @@ private:
     float progressMark_ = 0.0f;    // the least remaining distance since it last got nearer
     float stuckFor_ = 0.0f;        // seconds without getting nearer
     int stuckTimes_ = 0;           // stuck seconds in a row, each with a fresh way
+    // Stopped beside a body standing on its destination, at `besideEnd_`:
+    // it walks on once that body has left (a customer getting up from the
+    // seat the next one was sent to).
+    bool besideBody_ = false;
+    Vec3 besideEnd_{0.0f};
     float passingThrough_ = 0.0f;  // seconds left walking through others to get free
 };
 

@@ -563,6 +563,7 @@ void NavSystem::Prepare(NavMeshAgent& a) {
     ApplyParameters(a);
     FollowObject(a);
     if (!a.crowd_) return;
+    WalkOnOnceFree(a);
     if (a.requestPending_) {
         FindPath(a);
     } else if (a.moving_ && a.truncatedPath_ &&
@@ -612,6 +613,7 @@ void NavSystem::FollowObject(NavMeshAgent& a) {
 
 void NavSystem::FindPath(NavMeshAgent& a) {
     a.requestPending_ = false;
+    a.besideBody_ = false;
     if (!a.hasDestination_) return;
     ++pathSearches_;
     dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
@@ -711,8 +713,11 @@ void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
     // Somebody standing on the spot it walks to keeps it off as surely as
     // a wall would: it has got as near as it can.
     if (BodyStandsOnDestination(a)) {
+        const Vec3 end = ToVec(a.crowd_->agent(a.crowdIndex_).targetPos);
         Halt(a);
         a.remaining_ = std::max(0.0f, a.stoppingDistance);
+        a.besideBody_ = true;
+        a.besideEnd_ = end;
         return;
     }
     // A knot that has held it for seconds, fresh ways and all, with
@@ -741,15 +746,25 @@ bool NavSystem::PressedByAWalker(const NavMeshAgent& a) const {
 
 bool NavSystem::BodyStandsOnDestination(const NavMeshAgent& a) const {
     const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
-    const Vec3 end = ToVec(ag.targetPos);
     const Vec3 at = ToVec(ag.npos);
+    return BodyStandsOn(a, ToVec(ag.targetPos), &at);
+}
+
+bool NavSystem::BodyStandsOn(const NavMeshAgent& a, const Vec3& end, const Vec3* pressedAt) const {
     for (const NavMeshAgent* other : agents_) {
         if (other == &a || other->moving_ || other->crowd_ != a.crowd_) continue;
-        // On the spot, and the one it is pressed against.
         const float reach = a.radius + other->radius + kOnDestination;
-        if (Distance2D(other->heldPoint_, end) < reach && Distance2D(other->heldPoint_, at) < reach) return true;
+        if (Distance2D(other->heldPoint_, end) < reach &&
+            (!pressedAt || Distance2D(other->heldPoint_, *pressedAt) < reach))
+            return true;
     }
     return false;
+}
+
+void NavSystem::WalkOnOnceFree(NavMeshAgent& a) {
+    if (!a.besideBody_ || a.requestPending_ || BodyStandsOn(a, a.besideEnd_, nullptr)) return;
+    a.besideBody_ = false;
+    a.requestPending_ = true;
 }
 
 float NavSystem::Remaining(NavMeshAgent& a) {
@@ -815,6 +830,7 @@ void NavSystem::Halt(NavMeshAgent& a) {
     ZeroVelocity(ag);
     Stand(ag);
     a.moving_ = false;
+    a.besideBody_ = false;
     a.truncatedPath_ = false;
     a.stuckTimes_ = 0;
     a.passingThrough_ = 0.0f;

@@ -124,6 +124,12 @@ private:
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
     bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
+    // Whether a standing body is on `end` (and pressed against `*pressedAt`,
+    // when given).
+    bool BodyStandsOn(const NavMeshAgent& agent, const Vec3& end, const Vec3* pressedAt) const;
+    // A walker that stopped beside a body on its destination sets off for
+    // it again once nobody stands there.
+    void WalkOnOnceFree(NavMeshAgent& agent);
     bool PressedByAWalker(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);

@@ -112,3 +112,31 @@ TEST(NavCrowdStep, ABoxedInWalkerNeverOverlapsTheBodiesAroundIt) {
         for (int i = 0; i < count; ++i) EXPECT_EQ(others[static_cast<std::size_t>(i)]->transform().position(), at[static_cast<std::size_t>(i)]) << gap;
     }
 }
+
+// Somebody standing on a walker's destination: the walker stops beside
+// them and counts as arrived (a helper at a seated customer). When they
+// leave (a customer getting up from the seat the next one walks to), the
+// walker walks on to its destination instead of standing short of it.
+TEST(NavCrowdStep, AWalkerStopsBesideABodyOnItsDestinationAndWalksOnWhenItLeaves) {
+    for (const bool leaves : {false, true}) {
+        World w;
+        AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
+        const Vec3 seat(3, 0, 0);
+        NavMeshAgent& sitter = AddAgent(w, seat);
+        NavMeshAgent& walker = AddAgent(w, Vec3(-5, 0, 0.2f));
+        w.RunFrames(1);
+        SendEveryFrame(walker, seat);
+        ASSERT_GT(RunUntil(w, 10, [&] { return Arrived(walker); }), 0) << leaves << ": arrived beside the sitter";
+        const float touching = walker.radius + sitter.radius;
+        EXPECT_GT(Distance2DTo(walker, sitter), touching - 0.05f) << leaves << ": capsules overlapped";
+        EXPECT_LT(Distance2DTo(walker, sitter), touching + 0.2f) << leaves << ": beside the sitter";
+        if (leaves) SendEveryFrame(sitter, Vec3(3, 0, 8));
+        w.RunFor(5.0);
+        EXPECT_TRUE(Arrived(walker)) << leaves;
+        const float fromSeat = Distance2DForTest(walker.transform().position(), seat);
+        if (leaves)
+            EXPECT_LT(fromSeat, 0.05f) << "walked on to its destination once it was free";
+        else
+            EXPECT_GT(fromSeat, touching - 0.05f) << "still beside the one who stays";
+    }
+}
