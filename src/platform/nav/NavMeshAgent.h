@@ -24,13 +24,13 @@
 // another: a walker goes round one standing in its way where the floor
 // leaves room, and otherwise waits. A walker that has got no nearer to its
 // destination for a second looks for a fresh way from where it is; when
-// somebody stands on its destination it arrives beside them instead, as
-// near as it can get (as with a destination it cannot reach), and walks on
-// to the destination once they have left it. Only a walker
-// held for five seconds in a knot with other walkers, who may wait on one
-// another for ever, walks through the others for a second to get free: the
-// last resort, so that nobody is stuck for good. One held by people
-// standing waits until they move.
+// somebody stands on its destination it waits beside them instead,
+// standing still and not arrived, walks on as soon as they leave, and
+// through them when they are still there a second later. Only such a
+// walker, and one held for five seconds in a knot with other walkers, who
+// may wait on one another for ever, walks through the others (for a
+// second): the last resort, so that nobody is stuck for good. One held by
+// people standing elsewhere waits until they move.
 //
 // An agent with no path (never sent, or arrived) follows its object wherever
 // other code moves it, and others steer around it without pushing it. An
@@ -124,11 +124,12 @@ private:
     float progressMark_ = 0.0f;    // the least remaining distance since it last got nearer
     float stuckFor_ = 0.0f;        // seconds without getting nearer
     int stuckTimes_ = 0;           // stuck seconds in a row, each with a fresh way
-    // Stopped beside a body standing on its destination, at `besideEnd_`:
-    // it walks on once that body has left (a customer getting up from the
-    // seat the next one was sent to).
+    // Waiting beside a body standing on its destination, at `besideEnd_`,
+    // for `besideFor_` seconds: it walks on once that body has left (a
+    // customer getting up from the seat the next one was sent to).
     bool besideBody_ = false;
     Vec3 besideEnd_{0.0f};
+    float besideFor_ = 0.0f;
     float passingThrough_ = 0.0f;  // seconds left walking through others to get free
 };
 

@@ -47,6 +47,11 @@ constexpr float kOnDestination = 0.1f;
 // time): the walker walks through the others for a while to get free.
 constexpr int kStuckTimesToPass = 5;
 constexpr float kPassSeconds = 1.0f;
+// Waiting this long beside somebody who still stands on its destination,
+// it walks through them to get there: a customer must reach its seat
+// although the helpers come to serve it, or the player, stand round the
+// seat, and they wait for the customer to be seated.
+constexpr float kBesideSecondsToPass = 1.0f;
 constexpr int kSolidCapacity = 32;
 constexpr int kBodilessCapacity = 8;
 
@@ -526,7 +531,7 @@ void NavSystem::FrameUpdate(float frameSeconds) {
         warnedNoFloor_ = true;
         spdlog::warn("navigation: the scene has agents but no walkable floor (NavSurface); they stand still");
     }
-    for (NavMeshAgent* a : agents_) Prepare(*a);
+    for (NavMeshAgent* a : agents_) Prepare(*a, frameSeconds);
     if (mesh_ && frameSeconds > 0) {
         const int steps = std::max(1, static_cast<int>(std::ceil(frameSeconds / kMaxStep - 1e-3f)));
         const float step = frameSeconds / static_cast<float>(steps);
@@ -543,7 +548,7 @@ void NavSystem::FrameUpdate(float frameSeconds) {
     tileBudget_ = kTilesPerFrame;
 }
 
-void NavSystem::Prepare(NavMeshAgent& a) {
+void NavSystem::Prepare(NavMeshAgent& a, float seconds) {
     if (!mesh_) {
         a.placementFailed_ = true;
         a.velocity_ = Vec3(0.0f);
@@ -560,10 +565,10 @@ void NavSystem::Prepare(NavMeshAgent& a) {
         }
         a.placementFailed_ = false;
     }
+    WalkOnOnceFree(a, seconds);
     ApplyParameters(a);
     FollowObject(a);
     if (!a.crowd_) return;
-    WalkOnOnceFree(a);
     if (a.requestPending_) {
         FindPath(a);
     } else if (a.moving_ && a.truncatedPath_ &&
@@ -710,14 +715,18 @@ void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
     a.stuckFor_ = 0.0f;
     a.progressMark_ = a.remaining_;
     ++a.stuckTimes_;
-    // Somebody standing on the spot it walks to keeps it off as surely as
-    // a wall would: it has got as near as it can.
+    // Somebody standing on the spot it walks to: it waits beside them,
+    // standing still, rather than press into them, and it is not there yet
+    // (a customer that took this for its seat would sit down a metre short
+    // of it for good).
     if (BodyStandsOnDestination(a)) {
         const Vec3 end = ToVec(a.crowd_->agent(a.crowdIndex_).targetPos);
+        const float remaining = a.remaining_;
         Halt(a);
-        a.remaining_ = std::max(0.0f, a.stoppingDistance);
+        a.remaining_ = remaining;
         a.besideBody_ = true;
         a.besideEnd_ = end;
+        a.besideFor_ = 0.0f;
         return;
     }
     // A knot that has held it for seconds, fresh ways and all, with
@@ -761,8 +770,13 @@ bool NavSystem::BodyStandsOn(const NavMeshAgent& a, const Vec3& end, const Vec3*
     return false;
 }
 
-void NavSystem::WalkOnOnceFree(NavMeshAgent& a) {
-    if (!a.besideBody_ || a.requestPending_ || BodyStandsOn(a, a.besideEnd_, nullptr)) return;
+void NavSystem::WalkOnOnceFree(NavMeshAgent& a, float seconds) {
+    if (!a.besideBody_ || a.requestPending_ || !a.crowd_) return;
+    if (BodyStandsOn(a, a.besideEnd_, nullptr)) {
+        a.besideFor_ += seconds;
+        if (a.besideFor_ < kBesideSecondsToPass) return;
+        a.passingThrough_ = kPassSeconds;
+    }
     a.besideBody_ = false;
     a.requestPending_ = true;
 }

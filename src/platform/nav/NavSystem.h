@@ -113,7 +113,7 @@ private:
     bool ChangeInMotion() const;
 
     // Before the crowd moves.
-    void Prepare(NavMeshAgent& agent);
+    void Prepare(NavMeshAgent& agent, float seconds);
     bool Place(NavMeshAgent& agent, const Vec3& position);
     void Unplace(NavMeshAgent& agent);
     void ApplyParameters(NavMeshAgent& agent);
@@ -128,8 +128,8 @@ private:
     // when given).
     bool BodyStandsOn(const NavMeshAgent& agent, const Vec3& end, const Vec3* pressedAt) const;
     // A walker that stopped beside a body on its destination sets off for
-    // it again once nobody stands there.
-    void WalkOnOnceFree(NavMeshAgent& agent);
+    // it again once nobody stands there, or through them after a while.
+    void WalkOnOnceFree(NavMeshAgent& agent, float seconds);
     bool PressedByAWalker(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);

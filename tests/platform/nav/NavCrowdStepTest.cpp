@@ -113,11 +113,13 @@ TEST(NavCrowdStep, ABoxedInWalkerNeverOverlapsTheBodiesAroundIt) {
     }
 }
 
-// Somebody standing on a walker's destination: the walker stops beside
-// them and counts as arrived (a helper at a seated customer). When they
-// leave (a customer getting up from the seat the next one walks to), the
-// walker walks on to its destination instead of standing short of it.
-TEST(NavCrowdStep, AWalkerStopsBesideABodyOnItsDestinationAndWalksOnWhenItLeaves) {
+// Somebody standing on a walker's destination: the walker waits beside
+// them, still and not arrived. When they leave (a customer getting up from
+// the seat the next one walks to), it walks on to its destination instead
+// of standing short of it; when they stay (helpers waiting round the seat
+// of the customer they serve), it walks through them in the end rather
+// than stand there for good.
+TEST(NavCrowdStep, AWalkerWaitsBesideABodyOnItsDestinationThenGetsThere) {
     for (const bool leaves : {false, true}) {
         World w;
         AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
@@ -126,17 +128,23 @@ TEST(NavCrowdStep, AWalkerStopsBesideABodyOnItsDestinationAndWalksOnWhenItLeaves
         NavMeshAgent& walker = AddAgent(w, Vec3(-5, 0, 0.2f));
         w.RunFrames(1);
         SendEveryFrame(walker, seat);
-        ASSERT_GT(RunUntil(w, 10, [&] { return Arrived(walker); }), 0) << leaves << ": arrived beside the sitter";
         const float touching = walker.radius + sitter.radius;
+        ASSERT_GT(RunUntil(w, 10, [&] { return !walker.hasPath() && !walker.pathPending(); }), 0)
+            << leaves << ": stopped beside the sitter";
+        EXPECT_FALSE(Arrived(walker)) << leaves << ": not where it was sent";
+        EXPECT_EQ(walker.velocity(), Vec3(0)) << leaves;
         EXPECT_GT(Distance2DTo(walker, sitter), touching - 0.05f) << leaves << ": capsules overlapped";
         EXPECT_LT(Distance2DTo(walker, sitter), touching + 0.2f) << leaves << ": beside the sitter";
-        if (leaves) SendEveryFrame(sitter, Vec3(3, 0, 8));
-        w.RunFor(5.0);
-        EXPECT_TRUE(Arrived(walker)) << leaves;
-        const float fromSeat = Distance2DForTest(walker.transform().position(), seat);
-        if (leaves)
-            EXPECT_LT(fromSeat, 0.05f) << "walked on to its destination once it was free";
-        else
-            EXPECT_GT(fromSeat, touching - 0.05f) << "still beside the one who stays";
+        if (leaves) {
+            SendEveryFrame(sitter, Vec3(3, 0, 8));
+            EXPECT_GT(RunUntil(w, 0.9, [&] { return Arrived(walker); }), 0) << "walked on once it was free";
+        } else {
+            w.RunFor(0.5);
+            EXPECT_FALSE(Arrived(walker)) << "waits a while beside the one who stays";
+            EXPECT_GT(Distance2DTo(walker, sitter), touching - 0.05f);
+            EXPECT_GT(RunUntil(w, 3, [&] { return Arrived(walker); }), 0) << "got there in the end";
+            EXPECT_EQ(sitter.transform().position(), seat) << "a walker does not shove";
+        }
+        EXPECT_LT(Distance2DForTest(walker.transform().position(), seat), 0.05f) << leaves;
     }
 }
