@@ -541,7 +541,7 @@ void NavSystem::FrameUpdate(float frameSeconds) {
             crowdSteps_ += solid_->Update(step) ? 1 : 0;
             crowdSteps_ += bodiless_->Update(step) ? 1 : 0;
             for (NavMeshAgent* a : agents_)
-                if (a->crowd_) Settle(*a, step);
+                if (a->crowd_ && a->moving_) Settle(*a, step);
         }
     }
     for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
@@ -692,7 +692,6 @@ void NavSystem::Steer(NavMeshAgent& a, float seconds) {
 }
 
 void NavSystem::Settle(NavMeshAgent& a, float seconds) {
-    if (!a.moving_) return;  // the step moved only walkers
     const float r = Remaining(a);
     if (ArrivedAt(a, r)) {
         Arrive(a, r);
@@ -860,7 +859,8 @@ void NavSystem::Hold(NavMeshAgent& a) {
 }
 
 void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
-    if (!a.crowd_) {
+    // Standing and not walked this frame: nothing of the crowd's to read.
+    if (!a.crowd_ || (!a.moving_ && !a.walkedThisFrame_)) {
         a.velocity_ = Vec3(0.0f);
         return;
     }

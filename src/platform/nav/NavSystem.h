@@ -120,7 +120,7 @@ private:
     void FollowObject(NavMeshAgent& agent);
     void FindPath(NavMeshAgent& agent);
     void Steer(NavMeshAgent& agent, float seconds);
-    // After each crowd step.
+    // After each crowd step, for each walker.
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
     bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
