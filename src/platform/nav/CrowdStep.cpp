@@ -14,8 +14,11 @@ namespace {
 // a detour this often, one walker a step, the one that waited longest.
 constexpr float kShortenEvery = 0.5f;
 // Walls are looked up again once a walker is this share of its query range
-// from where they were last looked up.
-constexpr float kWallsRefreshShare = 0.25f;
+// from where they were last looked up: every wall within the other half of
+// the range (1.2 m for a body of 0.4 m) is always known, more than a
+// sidestep reaches before the next look. Looking twice as often, as Detour
+// does, cost a twentieth of the busy cafe's crowd and jammed no less.
+constexpr float kWallsRefreshShare = 0.5f;
 // Overlaps are pushed apart over a few rounds, each a share of what is
 // left: a single full push in a tight group shoves bodies into third ones.
 constexpr int kPushRounds = 4;
