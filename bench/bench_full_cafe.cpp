@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -214,14 +215,30 @@ BENCHMARK(BM_AutoplayGame)->Unit(benchmark::kSecond)->Iterations(1);
 // more than a metre from the end, so not braking) that move at under 30 %
 // of their speed; `overlap_pct`, the agent-frames in which an agent's body
 // overlaps another's by more than 5 cm (`overlap_walking_pct`: of those,
-// the ones where one of the two is on its way, not both standing;
-// `overlap_steered_pct`: the ones where neither of the two is walking
-// through the others on purpose, having been stuck for a second).
+// the ones where one of the two is on its way, not both standing). No
+// overlap is acceptable: bodies never walk through one another. The
+// places (metre squares) with the most jammed steps and overlaps are
+// printed, to show where to look.
 void Agents(lc::GameObject& o, std::vector<const lc::NavMeshAgent*>& into) {
     if (!o.activeInHierarchy() || o.isTemplate()) return;
     if (const auto* a = o.GetComponent<lc::NavMeshAgent>())
         if (a->isOnNavMesh() && a->radius > 0 && a->height > 0) into.push_back(a);
     for (lc::GameObject* c : o.children()) Agents(*c, into);
+}
+
+std::pair<int, int> Square(const lc::Vec3& p) {
+    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.z))};
+}
+
+void PrintPlaces(const char* what, const std::map<std::pair<int, int>, long>& at) {
+    std::vector<std::pair<long, std::pair<int, int>>> most;
+    for (const auto& [square, n] : at) most.emplace_back(n, square);
+    std::stable_sort(most.begin(), most.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("%s, most at:", what);
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, most.size()); ++i)
+        std::printf(" x %d..%d z %d..%d (%ld)", most[i].second.first, most[i].second.first + 1, most[i].second.second,
+                    most[i].second.second + 1, most[i].first);
+    std::printf("%s\n", most.empty() ? " nowhere" : "");
 }
 
 void BM_BusyCafeCrowd(benchmark::State& state) {
@@ -238,7 +255,8 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
         for (int i = 0; i < kWarmUp; ++i) session.Frame(kFrame);
         std::vector<const lc::NavMeshAgent*> agents;
         agents.reserve(64);
-        long steps = 0, jammed = 0, agentFrames = 0, overlapping = 0, overlappingAWalker = 0, overlappingSteered = 0;
+        long steps = 0, jammed = 0, agentFrames = 0, overlapping = 0, overlappingAWalker = 0;
+        std::map<std::pair<int, int>, long> jamsAt, overlapsAt;
         for (int i = 0; i < kWatched; ++i) {
             session.Frame(kFrame);
             agents.clear();
@@ -246,7 +264,7 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
             for (const lc::NavMeshAgent* a : agents) {
                 ++agentFrames;
                 const lc::Vec3 p = a->transform().position();
-                bool overlaps = false, withAWalker = false, steered = false;
+                bool overlaps = false, withAWalker = false;
                 for (const lc::NavMeshAgent* b : agents) {
                     if (a == b) continue;
                     const lc::Vec3 q = b->transform().position();
@@ -255,16 +273,18 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
                         continue;
                     overlaps = true;
                     withAWalker = withAWalker || a->hasPath() || b->hasPath();
-                    steered = steered || (!a->passingThrough() && !b->passingThrough());
                 }
                 overlapping += overlaps ? 1 : 0;
                 overlappingAWalker += withAWalker ? 1 : 0;
-                overlappingSteered += steered ? 1 : 0;
+                if (overlaps) ++overlapsAt[Square(p)];
                 if (!a->hasPath() || a->isStopped || a->speed <= 0 || a->remainingDistance() < a->stoppingDistance + 1.0f)
                     continue;
                 ++steps;
                 const lc::Vec3 v = a->velocity();
-                if (std::hypot(v.x, v.z) < 0.3f * a->speed) ++jammed;
+                if (std::hypot(v.x, v.z) < 0.3f * a->speed) {
+                    ++jammed;
+                    ++jamsAt[Square(p)];
+                }
             }
         }
         state.counters["jammed_pct"] = steps ? 100.0 * static_cast<double>(jammed) / static_cast<double>(steps) : 0.0;
@@ -272,8 +292,8 @@ void BM_BusyCafeCrowd(benchmark::State& state) {
             agentFrames ? 100.0 * static_cast<double>(overlapping) / static_cast<double>(agentFrames) : 0.0;
         state.counters["overlap_walking_pct"] =
             agentFrames ? 100.0 * static_cast<double>(overlappingAWalker) / static_cast<double>(agentFrames) : 0.0;
-        state.counters["overlap_steered_pct"] =
-            agentFrames ? 100.0 * static_cast<double>(overlappingSteered) / static_cast<double>(agentFrames) : 0.0;
+        PrintPlaces("jammed steps", jamsAt);
+        PrintPlaces("overlapping agent-frames", overlapsAt);
         state.counters["agents_per_frame"] = static_cast<double>(agentFrames) / kWatched;
     }
     lc::bench::RemoveSave(options.save);

@@ -1,18 +1,22 @@
 #pragma once
-// One Detour crowd: the agents that steer around one another. The agents
-// with no body (radius or height 0) walk in a crowd of their own, where
-// nobody sees anybody, so that they pass through everyone and everyone
-// through them. Only the navigation code includes this header.
+// One crowd: the agents that steer around one another. Detour's crowd keeps
+// the agents' records (their corridors, walls and velocities); the step that
+// moves them is our own (CrowdStep), which works only for walkers and finds
+// a walker's corners again only when its corridor changed. The agents with
+// no body (radius or height 0) walk in a crowd of their own, where nobody
+// sees anybody, so that they pass through everyone and everyone through
+// them. Only the navigation code includes this header.
 #include <DetourCrowd.h>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/scene/Math.h"
 
 namespace lc {
 
+class CrowdStep;
 class NavMesh;
 
 class NavCrowd {
@@ -32,41 +36,22 @@ public:
     int Add(const Vec3& position, const dtCrowdAgentParams& params);
     void Remove(int index);
     const dtCrowdAgent& agent(int index) const { return *crowd_->getAgent(index); }
-    // Every change to an agent goes through here, so that a crowd at rest
-    // knows to look again.
-    dtCrowdAgent& edit(int index) {
-        ++edits_;
-        return *crowd_->getEditableAgent(index);
-    }
-    // One step of the crowd. A crowd whose agents all stand, and that an
-    // earlier step handed back exactly as it found it, is left alone for as
-    // long as nothing about its agents changes: Detour's step would work out
-    // the same state again.
-    // Whether Detour's step ran.
+    dtCrowdAgent& edit(int index) { return *crowd_->getEditableAgent(index); }
+    // The corners of a walker's new corridor, found at once.
+    void FindCorners(int index);
+    // One step of the walkers; whether anyone walked. A crowd of standing
+    // agents costs nothing: nobody moves them.
     bool Update(float seconds);
-    // After the step's standing agents are put back where they stand: a
-    // crowd the step left as it was is at rest from now on.
-    void AfterSettle();
-    bool resting() const { return resting_; }
+
+    // Corner searches and velocity samplings so far, for tests and benchmarks.
+    std::int64_t cornerSearches() const;
+    std::int64_t velocitySamplings() const;
 
 private:
-    // An agent's bytes as they stood, and the polygons of its corridor.
-    static constexpr int kImagePolys = 4;
-    struct AgentImage {
-        int index = -1;
-        std::array<unsigned char, sizeof(dtCrowdAgent)> bytes{};
-        std::array<dtPolyRef, kImagePolys> path{};
-    };
-    bool AllStanding() const;
-    void TakeImages();
-    bool MatchesImages() const;
-
+    NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;
-    std::vector<AgentImage> images_;
-    bool resting_ = false;
-    std::uint64_t edits_ = 0;
-    std::uint64_t restEdits_ = 0;  // edits_ when the images were last found to match
-    bool checkAfterSettle_ = false;
+    std::unique_ptr<CrowdStep> step_;
+    std::vector<dtCrowdAgent*> slots_;
     bool bodiless_;
     int capacity_;
     int count_ = 0;

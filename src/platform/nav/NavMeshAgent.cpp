@@ -55,6 +55,7 @@ void NavMeshAgent::SetDestination(const Vec3& target) {
     }
     destination_ = target;
     hasDestination_ = true;
+    stuckTimes_ = 0;
     requestPending_ = true;
     // Until the way is looked up, the straight line is all that is known.
     remaining_ = glm::distance(transform().position(), target);

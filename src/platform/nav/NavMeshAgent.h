@@ -20,10 +20,17 @@
 // can reach, and the agent arrives there.
 //
 // An agent whose radius or height is 0 has no body: other agents walk
-// through it and it walks through them. A walker that has got no nearer to
-// its destination for a second (boxed in by standing agents, or pushing
-// against one that stands on its destination) walks through the others for
-// a second: a customer may brush through another, but is never stuck.
+// through it and it walks through them. Bodies never walk through one
+// another: a walker goes round one standing in its way where the floor
+// leaves room, and otherwise waits. A walker that has got no nearer to its
+// destination for a second looks for a fresh way from where it is; when
+// somebody stands on its destination it waits beside them instead,
+// standing still and not arrived, walks on as soon as they leave, and
+// through them when they are still there a second later. Only such a
+// walker, and one held for five seconds in a knot with other walkers, who
+// may wait on one another for ever, walks through the others (for a
+// second): the last resort, so that nobody is stuck for good. One held by
+// people standing elsewhere waits until they move.
 //
 // An agent with no path (never sent, or arrived) follows its object wherever
 // other code moves it, and others steer around it without pushing it. An
@@ -75,9 +82,6 @@ public:
     float remainingDistance() const { return remaining_; }
     Vec3 velocity() const { return velocity_; }
     bool isOnNavMesh() const { return crowd_ != nullptr; }
-    // Walking through the others for a while to get free (see above): a
-    // body it overlaps meanwhile is overlapped on purpose.
-    bool passingThrough() const { return passingThrough_ > 0.0f; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -119,6 +123,13 @@ private:
     bool walkedThisFrame_ = false;
     float progressMark_ = 0.0f;    // the least remaining distance since it last got nearer
     float stuckFor_ = 0.0f;        // seconds without getting nearer
+    int stuckTimes_ = 0;           // stuck seconds in a row, each with a fresh way
+    // Waiting beside a body standing on its destination, at `besideEnd_`,
+    // for `besideFor_` seconds: it walks on once that body has left (a
+    // customer getting up from the seat the next one was sent to).
+    bool besideBody_ = false;
+    Vec3 besideEnd_{0.0f};
+    float besideFor_ = 0.0f;
     float passingThrough_ = 0.0f;  // seconds left walking through others to get free
 };
 

@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -36,10 +35,23 @@ constexpr float kArriveSlack = 0.02f;
 // else sees it.
 constexpr float kBodilessRadius = 0.25f;
 constexpr float kMovedSquared = 1e-6f;  // 1 mm: smaller changes are rounding
-// Stuck: no nearer by this much for this long; then walks through others a while.
+// Stuck: no nearer by this much for this long; then it looks for a fresh way
+// from where it stands, or, with a body standing on its destination, stops
+// beside it.
 constexpr float kProgress = 0.1f;
 constexpr float kStuckSeconds = 1.0f;
+// A body this much farther than touching still stands on a destination, or
+// presses against a walker.
+constexpr float kOnDestination = 0.1f;
+// Stuck this many times running (a second each, with a fresh way each
+// time): the walker walks through the others for a while to get free.
+constexpr int kStuckTimesToPass = 5;
 constexpr float kPassSeconds = 1.0f;
+// Waiting this long beside somebody who still stands on its destination,
+// it walks through them to get there: a customer must reach its seat
+// although the helpers come to serve it, or the player, stand round the
+// seat, and they wait for the customer to be seated.
+constexpr float kBesideSecondsToPass = 1.0f;
 constexpr int kSolidCapacity = 32;
 constexpr int kBodilessCapacity = 8;
 
@@ -49,9 +61,9 @@ constexpr unsigned char kBodilessWalkFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROW
 // Close to the end: straight on, no sidestepping (see Steer).
 constexpr unsigned char kApproachFlags = DT_CROWD_ANTICIPATE_TURNS;
 
-// A standing agent is kept out of Detour's own steps: they neither plan,
-// steer nor move it, and would only push it aside for Settle to put back.
-// Walkers still see it as a neighbour, a still one, and go round it.
+// A standing agent takes no part in the crowd's step: nobody plans, steers
+// or moves it. Walkers still see it as a neighbour, a still one, and go
+// round it.
 constexpr unsigned char kStandingState = DT_CROWDAGENT_STATE_INVALID;
 
 void Stand(dtCrowdAgent& ag) { ag.state = kStandingState; }
@@ -65,12 +77,6 @@ void ZeroVelocity(dtCrowdAgent& ag) {
     dtVset(ag.vel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);
     dtVset(ag.dvel, 0, 0, 0);
-}
-
-// Exactly zero, as ZeroVelocity leaves it (a -0 counts as written).
-bool IsZero(const float* v) {
-    return std::bit_cast<std::uint32_t>(v[0]) == 0 && std::bit_cast<std::uint32_t>(v[1]) == 0 &&
-           std::bit_cast<std::uint32_t>(v[2]) == 0;
 }
 
 void ClampVelocity(float* v, float limit) {
@@ -209,6 +215,8 @@ void NavSystem::BuildWhole(const NavMeshBuilder& builder, const std::vector<NavM
         Unplace(*a);
         a->placementFailed_ = false;
     }
+    Retire(solid_.get());
+    Retire(bodiless_.get());
     solid_.reset();
     bodiless_.reset();
     mesh_.reset();
@@ -413,9 +421,30 @@ NavCrowd& NavSystem::RoomyCrowd(bool bodiless) {
         auto bigger = std::make_unique<NavCrowd>(*mesh_, bodiless, crowd->capacity() * 2);
         for (NavMeshAgent* a : agents_)
             if (a->crowd_ == crowd.get()) MoveToCrowd(*a, *bigger);
+        Retire(crowd.get());
         crowd = std::move(bigger);
     }
     return *crowd;
+}
+
+void NavSystem::Retire(const NavCrowd* crowd) {
+    if (!crowd) return;
+    retiredCornerSearches_ += crowd->cornerSearches();
+    retiredSamplings_ += crowd->velocitySamplings();
+}
+
+std::int64_t NavSystem::cornerSearchCount() const {
+    std::int64_t n = retiredCornerSearches_;
+    for (const NavCrowd* c : {solid_.get(), bodiless_.get()})
+        if (c) n += c->cornerSearches();
+    return n;
+}
+
+std::int64_t NavSystem::velocitySampleCount() const {
+    std::int64_t n = retiredSamplings_;
+    for (const NavCrowd* c : {solid_.get(), bodiless_.get()})
+        if (c) n += c->velocitySamplings();
+    return n;
 }
 
 void NavSystem::MoveToCrowd(NavMeshAgent& a, NavCrowd& to) {
@@ -502,7 +531,7 @@ void NavSystem::FrameUpdate(float frameSeconds) {
         warnedNoFloor_ = true;
         spdlog::warn("navigation: the scene has agents but no walkable floor (NavSurface); they stand still");
     }
-    for (NavMeshAgent* a : agents_) Prepare(*a);
+    for (NavMeshAgent* a : agents_) Prepare(*a, frameSeconds);
     if (mesh_ && frameSeconds > 0) {
         const int steps = std::max(1, static_cast<int>(std::ceil(frameSeconds / kMaxStep - 1e-3f)));
         const float step = frameSeconds / static_cast<float>(steps);
@@ -512,16 +541,14 @@ void NavSystem::FrameUpdate(float frameSeconds) {
             crowdSteps_ += solid_->Update(step) ? 1 : 0;
             crowdSteps_ += bodiless_->Update(step) ? 1 : 0;
             for (NavMeshAgent* a : agents_)
-                if (a->crowd_) Settle(*a, step);
-            solid_->AfterSettle();
-            bodiless_->AfterSettle();
+                if (a->crowd_ && a->moving_) Settle(*a, step);
         }
     }
     for (NavMeshAgent* a : agents_) WriteBack(*a, frameSeconds);
     tileBudget_ = kTilesPerFrame;
 }
 
-void NavSystem::Prepare(NavMeshAgent& a) {
+void NavSystem::Prepare(NavMeshAgent& a, float seconds) {
     if (!mesh_) {
         a.placementFailed_ = true;
         a.velocity_ = Vec3(0.0f);
@@ -538,6 +565,7 @@ void NavSystem::Prepare(NavMeshAgent& a) {
         }
         a.placementFailed_ = false;
     }
+    WalkOnOnceFree(a, seconds);
     ApplyParameters(a);
     FollowObject(a);
     if (!a.crowd_) return;
@@ -590,6 +618,7 @@ void NavSystem::FollowObject(NavMeshAgent& a) {
 
 void NavSystem::FindPath(NavMeshAgent& a) {
     a.requestPending_ = false;
+    a.besideBody_ = false;
     if (!a.hasDestination_) return;
     ++pathSearches_;
     dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
@@ -622,8 +651,7 @@ void NavSystem::FindPath(NavMeshAgent& a) {
     ag.targetReplanTime = 0;
     ag.partial = false;
     Walk(ag);
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          &query, &mesh_->filter());
+    a.crowd_->FindCorners(a.crowdIndex_);
     ag.params.updateFlags = a.walksThroughOthers() ? kBodilessWalkFlags : kWalkFlags;
     a.moving_ = true;
     const float r = Remaining(a);
@@ -664,19 +692,6 @@ void NavSystem::Steer(NavMeshAgent& a, float seconds) {
 }
 
 void NavSystem::Settle(NavMeshAgent& a, float seconds) {
-    if (!a.moving_) {
-        // Standing agents are in the way of others but are not pushed aside.
-        const dtCrowdAgent& seen = a.crowd_->agent(a.crowdIndex_);
-        const bool pushed = !dtVequal(seen.npos, &a.heldPoint_.x) || seen.corridor.getFirstPoly() != a.heldPoly_;
-        if (!pushed && IsZero(seen.vel) && IsZero(seen.nvel) && IsZero(seen.dvel)) return;
-        dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
-        if (pushed) {
-            ag.corridor.reset(a.heldPoly_, &a.heldPoint_.x);
-            dtVcopy(ag.npos, &a.heldPoint_.x);
-        }
-        ZeroVelocity(ag);
-        return;
-    }
     const float r = Remaining(a);
     if (ArrivedAt(a, r)) {
         Arrive(a, r);
@@ -691,14 +706,78 @@ void NavSystem::WatchProgress(NavMeshAgent& a, float seconds) {
     if (a.isStopped || a.speed <= 0.0f || a.remaining_ < a.progressMark_ - kProgress) {
         a.progressMark_ = a.remaining_;
         a.stuckFor_ = 0.0f;
+        a.stuckTimes_ = 0;
         return;
     }
     a.stuckFor_ += seconds;
-    if (a.stuckFor_ >= kStuckSeconds && !a.bodiless()) {
-        a.passingThrough_ = kPassSeconds;
-        a.stuckFor_ = 0.0f;
-        a.progressMark_ = a.remaining_;
+    if (a.stuckFor_ < kStuckSeconds || a.bodiless()) return;
+    a.stuckFor_ = 0.0f;
+    a.progressMark_ = a.remaining_;
+    ++a.stuckTimes_;
+    // Somebody standing on the spot it walks to: it waits beside them,
+    // standing still, rather than press into them, and it is not there yet
+    // (a customer that took this for its seat would sit down a metre short
+    // of it for good).
+    if (BodyStandsOnDestination(a)) {
+        const Vec3 end = ToVec(a.crowd_->agent(a.crowdIndex_).targetPos);
+        const float remaining = a.remaining_;
+        Halt(a);
+        a.remaining_ = remaining;
+        a.besideBody_ = true;
+        a.besideEnd_ = end;
+        a.besideFor_ = 0.0f;
+        return;
     }
+    // A knot that has held it for seconds, fresh ways and all, with
+    // another walker pressed against it: walkers waiting on each other may
+    // wait for ever, so the last resort. People standing in its way are
+    // waited out: they move on by themselves.
+    if (a.stuckTimes_ >= kStuckTimesToPass && PressedByAWalker(a)) {
+        a.stuckTimes_ = 0;
+        a.passingThrough_ = kPassSeconds;
+        return;
+    }
+    // Boxed in by others: a fresh way from here, which the crowd may have
+    // opened meanwhile; else it waits where it is.
+    a.requestPending_ = true;
+}
+
+bool NavSystem::PressedByAWalker(const NavMeshAgent& a) const {
+    const Vec3 at = ToVec(a.crowd_->agent(a.crowdIndex_).npos);
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &a || !other->moving_ || other->crowd_ != a.crowd_) continue;
+        const float reach = a.radius + other->radius + kOnDestination;
+        if (Distance2D(ToVec(other->crowd_->agent(other->crowdIndex_).npos), at) < reach) return true;
+    }
+    return false;
+}
+
+bool NavSystem::BodyStandsOnDestination(const NavMeshAgent& a) const {
+    const dtCrowdAgent& ag = a.crowd_->agent(a.crowdIndex_);
+    const Vec3 at = ToVec(ag.npos);
+    return BodyStandsOn(a, ToVec(ag.targetPos), &at);
+}
+
+bool NavSystem::BodyStandsOn(const NavMeshAgent& a, const Vec3& end, const Vec3* pressedAt) const {
+    for (const NavMeshAgent* other : agents_) {
+        if (other == &a || other->moving_ || other->crowd_ != a.crowd_) continue;
+        const float reach = a.radius + other->radius + kOnDestination;
+        if (Distance2D(other->heldPoint_, end) < reach &&
+            (!pressedAt || Distance2D(other->heldPoint_, *pressedAt) < reach))
+            return true;
+    }
+    return false;
+}
+
+void NavSystem::WalkOnOnceFree(NavMeshAgent& a, float seconds) {
+    if (!a.besideBody_ || a.requestPending_ || !a.crowd_) return;
+    if (BodyStandsOn(a, a.besideEnd_, nullptr)) {
+        a.besideFor_ += seconds;
+        if (a.besideFor_ < kBesideSecondsToPass) return;
+        a.passingThrough_ = kPassSeconds;
+    }
+    a.besideBody_ = false;
+    a.requestPending_ = true;
 }
 
 float NavSystem::Remaining(NavMeshAgent& a) {
@@ -764,7 +843,9 @@ void NavSystem::Halt(NavMeshAgent& a) {
     ZeroVelocity(ag);
     Stand(ag);
     a.moving_ = false;
+    a.besideBody_ = false;
     a.truncatedPath_ = false;
+    a.stuckTimes_ = 0;
     a.passingThrough_ = 0.0f;
     a.velocity_ = Vec3(0.0f);
     a.endDistance2D_ = -1.0f;
@@ -778,7 +859,8 @@ void NavSystem::Hold(NavMeshAgent& a) {
 }
 
 void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
-    if (!a.crowd_) {
+    // Standing and not walked this frame: nothing of the crowd's to read.
+    if (!a.crowd_ || (!a.moving_ && !a.walkedThisFrame_)) {
         a.velocity_ = Vec3(0.0f);
         return;
     }

@@ -67,8 +67,11 @@ public:
     // Path searches run so far, for tests and benchmarks.
     std::int64_t pathSearchCount() const { return pathSearches_; }
     // Steps of the crowds actually worked out; a crowd whose agents all
-    // stand still, unchanged, takes none.
+    // stand still takes none.
     std::int64_t crowdStepCount() const { return crowdSteps_; }
+    // The walkers' corner searches and velocity samplings so far.
+    std::int64_t cornerSearchCount() const;
+    std::int64_t velocitySampleCount() const;
     int agentCount() const { return static_cast<int>(agents_.size()); }
     int agentsOnMesh() const;
 
@@ -110,16 +113,24 @@ private:
     bool ChangeInMotion() const;
 
     // Before the crowd moves.
-    void Prepare(NavMeshAgent& agent);
+    void Prepare(NavMeshAgent& agent, float seconds);
     bool Place(NavMeshAgent& agent, const Vec3& position);
     void Unplace(NavMeshAgent& agent);
     void ApplyParameters(NavMeshAgent& agent);
     void FollowObject(NavMeshAgent& agent);
     void FindPath(NavMeshAgent& agent);
     void Steer(NavMeshAgent& agent, float seconds);
-    // After each crowd step.
+    // After each crowd step, for each walker.
     void Settle(NavMeshAgent& agent, float seconds);
     void WatchProgress(NavMeshAgent& agent, float seconds);
+    bool BodyStandsOnDestination(const NavMeshAgent& agent) const;
+    // Whether a standing body is on `end` (and pressed against `*pressedAt`,
+    // when given).
+    bool BodyStandsOn(const NavMeshAgent& agent, const Vec3& end, const Vec3* pressedAt) const;
+    // A walker that stopped beside a body on its destination sets off for
+    // it again once nobody stands there, or through them after a while.
+    void WalkOnOnceFree(NavMeshAgent& agent, float seconds);
+    bool PressedByAWalker(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, float remaining);
     void Halt(NavMeshAgent& agent);
     void Hold(NavMeshAgent& agent);
@@ -128,6 +139,8 @@ private:
     // The crowd for agents with or without a body, grown first when full.
     NavCrowd& RoomyCrowd(bool bodiless);
     void MoveToCrowd(NavMeshAgent& agent, NavCrowd& to);
+    // A crowd about to be replaced leaves its counts to the system's.
+    void Retire(const NavCrowd* crowd);
     float Remaining(NavMeshAgent& agent);
     bool ArrivedAt(const NavMeshAgent& agent, float remaining) const;
     void Turn(NavMeshAgent& agent, const Vec3& velocity, float seconds);
@@ -153,6 +166,8 @@ private:
     int lastTilesBuilt_ = 0;
     std::int64_t pathSearches_ = 0;
     std::int64_t crowdSteps_ = 0;
+    std::int64_t retiredCornerSearches_ = 0;
+    std::int64_t retiredSamplings_ = 0;
 };
 
 }  // namespace lc

@@ -483,8 +483,10 @@ TEST(NavAgent, ManyAgentsWithAndWithoutBodiesAllArrive) {
     EXPECT_EQ(w.System<NavSystem>().agentsOnMesh(), 60);
 }
 
-TEST(NavAgent, WalkerBlockedByAStandingAgentPassesThroughItRatherThanStaysStuck) {
-    // A corridor just one body wide, with somebody standing in it.
+// A corridor just one body wide, with somebody standing in it: no room to
+// go round. The walker waits behind them, never walking into them, and goes
+// on once they step out of the way.
+TEST(NavAgent, WalkerWaitsBehindAStandingAgentItCannotPass) {
     World w;
     AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
     AddObstacle(w, Vec3(0, 0, 1.0f), Vec3(12, 2, 0.3f));
@@ -492,10 +494,18 @@ TEST(NavAgent, WalkerBlockedByAStandingAgentPassesThroughItRatherThanStaysStuck)
     NavMeshAgent& stander = AddAgent(w, Vec3(0, 0, 0));
     NavMeshAgent& walker = AddAgent(w, Vec3(-7, 0, 0));
     SendEveryFrame(walker, Vec3(7, 0, 0));
-    w.RunFor(3.5);
-    EXPECT_LT(walker.transform().position().x, 0.0f) << "held up by the one in the way first";
-    EXPECT_GT(RunUntil(w, 8, [&] { return Arrived(walker); }), 0);
-    EXPECT_EQ(stander.transform().position(), Vec3(0, 0, 0));
+    const float touching = stander.radius + walker.radius;
+    float closest = 1e9f;
+    RunUntil(w, 6, [&] {
+        closest = std::min(closest, Distance2DTo(walker, stander));
+        return false;
+    });
+    EXPECT_GT(closest, touching - 0.05f) << "capsules overlapped";
+    EXPECT_LT(walker.transform().position().x, 0.0f) << "still behind the one in the way";
+    EXPECT_EQ(stander.transform().position(), Vec3(0, 0, 0)) << "a walker does not shove";
+    stander.Warp(Vec3(0, 0, 6));
+    EXPECT_GT(RunUntil(w, 10, [&] { return Arrived(walker); }), 0) << "on its way once the corridor is free";
+    EXPECT_LT(Distance2DForTest(walker.transform().position(), Vec3(7, 0, 0)), 0.05f);
 }
 
 TEST(NavAgent, APointThatIsNotANumberIsRefused) {
@@ -550,15 +560,12 @@ TEST(NavAgent, AWalkerBesideAWallGoesRoundARowOfStandingAgents) {
         walker.speed = 1.0f;
         SendEveryFrame(walker, Vec3(lane, 0, 9));
         float closest = 1e9f;
-        bool walkedThrough = false;
         const int frames = RunUntil(w, 40, [&] {
             for (const NavMeshAgent* a : row) closest = std::min(closest, Distance2DTo(walker, *a));
-            walkedThrough = walkedThrough || walker.passingThrough();
             return Arrived(walker);
         });
         ASSERT_GT(frames, 0) << into << ": the walker got there";
         EXPECT_LT(frames, 60 * 25) << into << ": 18 m at 1 m/s, with the detours";
-        EXPECT_FALSE(walkedThrough) << into << ": gave up steering and walked through";
         EXPECT_GT(closest, walker.radius * 2 - 0.05f) << into << ": capsules overlapped";
     }
 }

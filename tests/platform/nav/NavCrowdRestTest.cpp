@@ -1,5 +1,5 @@
-// A crowd whose agents all stand still skips Detour's step; anything that
-// could change what that step works out wakes it again.
+// A crowd whose agents all stand still takes no step at all: only walkers
+// are stepped, and nobody moves a standing agent, overlapping or not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +19,7 @@ struct StandingGroup {
     std::vector<NavMeshAgent*> agents;
     StandingGroup() {
         AddFloor(w, Vec3(0), Vec3(20, 0.5f, 20));
-        // The first two overlap: Detour pushes them apart every step and
-        // they are put back where they stand.
+        // The first two overlap: still neither is pushed.
         for (const Vec3& at : {Vec3(0, 0, 0), Vec3(0.3f, 0, 0), Vec3(3, 0, 0)}) agents.push_back(&AddAgent(w, at));
         w.RunFor(1.0);
     }
@@ -49,26 +48,27 @@ TEST(NavCrowdRest, StandingAgentsTakeNoStepsAndStayExactlyWhereTheyStand) {
     EXPECT_TRUE(SameBitsEach(g.Positions(), before));
 }
 
-TEST(NavCrowdRest, AnyChangeToARestingCrowdWakesIt) {
+TEST(NavCrowdRest, OnlyWalkersCostACrowdStep) {
     struct Case {
         std::string name;
+        bool walks;  // whether the change sets anyone walking
         std::function<void(StandingGroup&)> change;
         std::function<void(StandingGroup&)> check;
     };
     const std::vector<Case> cases = {
-        {"one sent off",
+        {"one sent off", true,
          [](StandingGroup& g) { g.agents[2]->SetDestination(Vec3(6, 0, 6)); },
          [](StandingGroup& g) {
              ASSERT_GT(RunUntil(g.w, 10, [&] { return Arrived(*g.agents[2]); }), 0);
              EXPECT_NEAR(glm::distance(g.agents[2]->transform().position(), Vec3(6, 0, 6)), 0.0f, 0.05f);
          }},
-        {"one warped",
+        {"one warped", false,
          [](StandingGroup& g) { ASSERT_TRUE(g.agents[0]->Warp(Vec3(-4, 0, 4))); },
          [](StandingGroup& g) {
              g.w.RunFor(0.5);
              EXPECT_NEAR(glm::distance(g.agents[0]->transform().position(), Vec3(-4, 0, 4)), 0.0f, 0.05f);
          }},
-        {"one moved by code, then sent back",
+        {"one moved by code, then sent back", false,
          [](StandingGroup& g) { g.agents[2]->transform().SetPosition(Vec3(5, 0, -5)); },
          [](StandingGroup& g) {
              g.w.RunFor(0.5);
@@ -76,7 +76,7 @@ TEST(NavCrowdRest, AnyChangeToARestingCrowdWakesIt) {
              ASSERT_GT(RunUntil(g.w, 10, [&] { return Arrived(*g.agents[2]); }), 0);
              EXPECT_NEAR(glm::distance(g.agents[2]->transform().position(), Vec3(3, 0, 0)), 0.0f, 0.05f);
          }},
-        {"a walker joins and goes round them",
+        {"a walker joins and goes round them", true,
          [](StandingGroup& g) {
              NavMeshAgent& walker = AddAgent(g.w, Vec3(-5, 0, 0.1f));
              SendEveryFrame(walker, Vec3(6, 0, 0.1f));
@@ -104,7 +104,10 @@ TEST(NavCrowdRest, AnyChangeToARestingCrowdWakesIt) {
         ASSERT_EQ(g.nav().crowdStepCount(), resting) << "at rest before the change";
         c.change(g);
         g.w.RunFrames(1);
-        EXPECT_GT(g.nav().crowdStepCount(), resting);
+        if (c.walks)
+            EXPECT_GT(g.nav().crowdStepCount(), resting);
+        else
+            EXPECT_EQ(g.nav().crowdStepCount(), resting) << "nobody walks, nobody is stepped";
         c.check(g);
     }
 }
