@@ -271,11 +271,26 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
 void PhysicsWorld::FixedStep(float stepSeconds) {
     SyncColliders();
     SyncBodies(stepSeconds);
-    dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+    StepBullet(stepSeconds);
     WriteBackBodies();
     CollectContacts();
     DeliverContacts();
     queryPosesFresh_ = false;
+}
+
+// Without a rigid body in it, Bullet's step has nothing to move, solve or put
+// to sleep, and goes through every collider three times to find that out: in
+// the cafe at rest, more than the rest of the physics. What it still does for
+// the colliders, their bounds and the broadphase's pairs, is done here by the
+// same calls in the same order, so the pairs are found as by the whole step.
+void PhysicsWorld::StepBullet(float stepSeconds) {
+    if (dynamics_->getNonStaticRigidBodies().size() > 0 || dynamics_->getNumConstraints() > 0 ||
+        btFuzzyZero(stepSeconds)) {
+        dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+        return;
+    }
+    dynamics_->updateAabbs();
+    dynamics_->computeOverlappingPairs();
 }
 
 void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }

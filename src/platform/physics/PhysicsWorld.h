@@ -94,6 +94,9 @@ private:
     Vec3 BodyVelocity(const Rigidbody& rb, bool angular) const;
     void SetBodyVelocity(Rigidbody& rb, const Vec3& v, bool angular);
 
+    // Bullet's step, or the part of it that does anything when no rigid body is in.
+    void StepBullet(float stepSeconds);
+
     // Character controllers.
     CollisionFlags MoveCharacter(CharacterController& cc, const Vec3& displacement);
 
