@@ -236,6 +236,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     partners_.reserve(64);
     nearby_.reserve(64);
     activeColliders_.reserve(256);
+    awake_.reserve(256);
     spareColliders_.reserve(64);
     bodies_.reserve(64);
     activeBodies_.reserve(64);
@@ -289,8 +290,19 @@ void PhysicsWorld::StepBullet(float stepSeconds) {
         dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
         return;
     }
-    dynamics_->updateAabbs();
+    UpdateAwakeBounds();
     dynamics_->computeOverlappingPairs();
+}
+
+// Bullet's own pass over every collider, made over the few it would find
+// awake, in the order of its list of objects: the broadphase hears of them
+// in the same order.
+void PhysicsWorld::UpdateAwakeBounds() {
+    std::sort(awake_.begin(), awake_.end(), [](const ColliderSlot* a, const ColliderSlot* b) {
+        return a->object.getWorldArrayIndex() < b->object.getWorldArrayIndex();
+    });
+    for (ColliderSlot* s : awake_)
+        if (s->object.isActive()) dynamics_->updateSingleAabb(&s->object);
 }
 
 void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }
@@ -318,7 +330,8 @@ void DeliverTo(Collider& receiver, ContactTracker::Phase phase, Collider& other)
     for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
         if (o.destroyPending()) return;
         Component* c = comps[i].get();
-        if (c->started() && c->isActiveAndEnabled()) Call(*c, phase, other);
+        // isActiveAndEnabled() spelled out inline: the component is one of o's.
+        if (c->started() && c->enabled() && o.activeInHierarchy()) Call(*c, phase, other);
     }
 }
 
@@ -414,6 +427,10 @@ void PhysicsWorld::DisableCollider(Collider& c) {
     RemoveFromBullet(*s);
     s->active = false;
     SwapRemove(activeColliders_, *s, &ColliderSlot::activeIndex);
+    if (s->listedAwake) {
+        awake_.erase(std::find(awake_.begin(), awake_.end(), s));
+        s->listedAwake = false;
+    }
     if (s->body) Detach(*s);
 }
 
@@ -480,7 +497,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
         if (s.active) {
             dynamics_->updateSingleAabb(&s.object);
             // A moving collider wakes the bodies it touches.
-            s.object.forceActivationState(ACTIVE_TAG);
+            Wake(s);
         }
         return true;
     }
@@ -507,15 +524,40 @@ void PhysicsWorld::SyncColliders() {
     // Taken before the loop: a write made while it runs is looked at next time.
     const std::uint64_t writesBefore = Transform::writes();
     const bool noWrites = writesBefore == syncedAtWrites_;
+    ++syncPasses_;
     for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
         ColliderSlot& s = *activeColliders_[i];
-        if (!Unchanged(s, noWrites))
-            SyncCollider(s);
-        else if (s.object.getActivationState() == ACTIVE_TAG)
-            s.object.forceActivationState(ISLAND_SLEEPING);
+        if (!Unchanged(s, noWrites)) SyncCollider(s);
     }
+    SleepUnwoken();
     syncedAtWrites_ = writesBefore;
     queryPosesFresh_ = true;
+}
+
+void PhysicsWorld::Wake(ColliderSlot& s) {
+    s.object.forceActivationState(ACTIVE_TAG);
+    s.wokenInPass = syncPasses_;
+    if (!s.listedAwake) {
+        s.listedAwake = true;
+        awake_.push_back(&s);
+    }
+}
+
+// A collider stays awake for the step after it moved, to wake what it
+// touches; one that did not move again goes back to sleep. Only the awake
+// ones are looked at, not every collider.
+void PhysicsWorld::SleepUnwoken() {
+    std::size_t kept = 0;
+    for (ColliderSlot* s : awake_) {
+        const bool awake = s->object.getActivationState() == ACTIVE_TAG;
+        if (awake && s->wokenInPass == syncPasses_) {
+            awake_[kept++] = s;
+            continue;
+        }
+        if (awake) s->object.forceActivationState(ISLAND_SLEEPING);
+        s->listedAwake = false;
+    }
+    awake_.resize(kept);
 }
 
 // ---- contacts -------------------------------------------------------------

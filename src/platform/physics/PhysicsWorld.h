@@ -78,6 +78,9 @@ private:
     void Regroup(ColliderSlot& s);
     bool SyncCollider(ColliderSlot& s);
     void SyncColliders();
+    void Wake(ColliderSlot& s);
+    void SleepUnwoken();
+    void UpdateAwakeBounds();
     void SyncForQuery();
 
     // Rigid bodies.
@@ -120,6 +123,9 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<ColliderSlot*> activeColliders_;
+    // Colliders a sync woke (Bullet's ACTIVE_TAG) and may not have put back to sleep.
+    std::vector<ColliderSlot*> awake_;
+    std::uint64_t syncPasses_ = 0;
     // Slots of destroyed colliders, for the next ones to reuse.
     std::vector<std::unique_ptr<ColliderSlot>> spareColliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
