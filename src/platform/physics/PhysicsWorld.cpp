@@ -525,8 +525,11 @@ void PhysicsWorld::SyncColliders() {
     const std::uint64_t writesBefore = Transform::writes();
     const bool noWrites = writesBefore == syncedAtWrites_;
     ++syncPasses_;
-    for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
-        ColliderSlot& s = *activeColliders_[i];
+    // A sync adds and removes no collider: the list is read as it stands.
+    ColliderSlot* const* const list = activeColliders_.data();
+    const std::size_t count = activeColliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ColliderSlot& s = *list[i];
         if (!Unchanged(s, noWrites)) SyncCollider(s);
     }
     SleepUnwoken();
@@ -578,6 +581,13 @@ void PhysicsWorld::CollectContacts() {
         auto* b = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy1));
         if (a->movedByBody || b->movedByBody) {
             pair.m_internalTmpValue = kPairUntested;  // tested apart, below
+            continue;
+        }
+        // TestPair's answer for a pair that stayed put, without the call:
+        // nearly every pair, nearly every step.
+        const int last = pair.m_internalTmpValue;
+        if (last != kPairUntested && a->changedAfter < collections_ && b->changedAfter < collections_) {
+            if (last == kPairTouching) contacts_.Touching(a->serial, *a->collider, b->serial, *b->collider);
             continue;
         }
         TestPair(*a, *b, &pair);
