@@ -27,12 +27,17 @@ bool ContactTracker::SameAsLastReport() const {
     return true;
 }
 
-void ContactTracker::EndStep() {
+void ContactTracker::RepeatStep() {
     events_.clear();
+    for (const Pair& p : previous_) events_.push_back({Phase::Stay, p.a, p.b});
+}
+
+void ContactTracker::EndStep() {
     if (SameAsLastReport()) {
-        for (const Pair& p : previous_) events_.push_back({Phase::Stay, p.a, p.b});
+        RepeatStep();
         return;
     }
+    events_.clear();
     lastReported_.clear();
     for (const Pair& p : current_) lastReported_.push_back(p.key);
     lastReportedValid_ = true;

@@ -33,6 +33,9 @@ public:
     }
     // Compares this step with the last one and fills events().
     void EndStep();
+    // In place of BeginStep, Touching and EndStep: every pair of the last
+    // step touches again.
+    void RepeatStep();
     const std::vector<Event>& events() const { return events_; }
 
     // Drops every pair of a collider that goes away now; appends its

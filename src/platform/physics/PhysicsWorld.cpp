@@ -117,6 +117,23 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// Hears of every pair the broadphase makes or drops.
+struct PairWatch final : btOverlappingPairCallback {
+    explicit PairWatch(bool& changed) : changed_(changed) {}
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
+        changed_ = true;
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+        changed_ = true;
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override { changed_ = true; }
+
+private:
+    bool& changed_;
+};
+
 // Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
 // never spends time on them.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -225,6 +242,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     pairFilter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    pairWatch_ = std::make_unique<PairWatch>(contactsMayChange_);
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(pairWatch_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -390,7 +409,7 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
     if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object.setCollisionFlags(flags);
     s.object.forceActivationState(ISLAND_SLEEPING);
-    s.changedAfter = collections_;
+    MarkChanged(s);
     int mask = MaskOf(s.group);
     if (s.group == group::kCharacter && !static_cast<const CharacterController*>(s.collider)->triggerContacts)
         mask &= ~group::kTrigger;
@@ -399,6 +418,7 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
 
 void PhysicsWorld::RemoveFromBullet(ColliderSlot& s) {
     ++layoutChanges_;
+    contactsMayChange_ = true;
     dynamics_->removeCollisionObject(&s.object);
 }
 
@@ -473,6 +493,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
     s.settings = SettingsOf(s);
     const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
+    bool reshaped = false;
     s.moved = false;
     if (!(geometry == s.geometry)) {
         if (!ResizeInPlace(*s.shape, s.geometry, geometry)) {
@@ -486,13 +507,16 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
         s.geometry = geometry;
         if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
+        reshaped = true;
         ++layoutChanges_;
     }
     const bool samePose = sameChain || pose == s.pose;
     if (changed || !samePose) {
         if (!samePose) ++layoutChanges_;
         s.pose = pose;
-        s.changedAfter = collections_;
+        // A character's own move marked it when it moved; the flag alone,
+        // after a move that left it where it was, changes no contact.
+        if (reshaped || !samePose) MarkChanged(s);
         s.object.setWorldTransform(ShapeTransform(pose, s.geometry));
         if (s.active) {
             dynamics_->updateSingleAabb(&s.object);
@@ -537,6 +561,11 @@ void PhysicsWorld::SyncColliders() {
     queryPosesFresh_ = true;
 }
 
+void PhysicsWorld::MarkChanged(ColliderSlot& s) {
+    s.changedAfter = collections_;
+    contactsMayChange_ = true;
+}
+
 void PhysicsWorld::Wake(ColliderSlot& s) {
     s.object.forceActivationState(ACTIVE_TAG);
     s.wokenInPass = syncPasses_;
@@ -570,7 +599,16 @@ void PhysicsWorld::SleepUnwoken() {
 // the bodies moved look for their partners again. (A second broadphase
 // pass would shuttle every once-a-step mover between Bullet's two trees,
 // allocating as it goes.)
+// With no collider changed and no pair come or gone since the last
+// collection, every pair touches as it did then: the cafe at rest answers
+// its contacts from the last step.
 void PhysicsWorld::CollectContacts() {
+    if (!contactsMayChange_ && movedParts_.empty()) {
+        contacts_.RepeatStep();
+        ++collections_;
+        return;
+    }
+    contactsMayChange_ = false;
     contacts_.BeginStep();
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {

@@ -26,6 +26,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btOverlappingPairCallback;
 struct btBroadphasePair;
 struct btBroadphaseProxy;
 
@@ -79,6 +80,8 @@ private:
     bool SyncCollider(ColliderSlot& s);
     void SyncColliders();
     void Wake(ColliderSlot& s);
+    // Its pairs are tested again at the next collection.
+    void MarkChanged(ColliderSlot& s);
     void SleepUnwoken();
     void UpdateAwakeBounds();
     void SyncForQuery();
@@ -119,6 +122,8 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+    // Sets contactsMayChange_ when the broadphase makes or drops a pair.
+    std::unique_ptr<btOverlappingPairCallback> pairWatch_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
@@ -138,6 +143,8 @@ private:
     std::uint32_t nextSerial_ = 1;
     std::uint64_t collections_ = 0;
     bool queryPosesFresh_ = false;
+    // A collider changed, or a pair came or went, since the last collection.
+    bool contactsMayChange_ = true;
     // Transform::writes() when the colliders were last synced.
     std::uint64_t syncedAtWrites_ = ~std::uint64_t{0};
     // Goes up whenever a collider appears, goes, moves or changes shape: a
