@@ -50,7 +50,9 @@ void CustomerNavmesh::Update() {
     const GameObject* place = computerTransform.get();
     if (!walker || !place) return;
     walker->SetDestination(place->transform.position());
-    if (HasArrived() && !NeedAnimChange) {
+    // The flag first: a customer whose arrival was handled, one seated for
+    // the hour, does not ask its agent again every frame.
+    if (!NeedAnimChange && HasArrived()) {
         NeedAnimChange = true;
         changeAnim();
     }
