@@ -40,7 +40,8 @@ constexpr const char* kBlend = "Blend";
 }  // namespace
 
 void CustomerNavmesh::Update() {
-    if (!isOnce && score_.Get(world().services().Get<PrefStore>()) > kFastPlayScore) {
+    if (!isOnce && !prefs_.store) prefs_.store = &world().services().Get<PrefStore>();
+    if (!isOnce && score_.Get(*prefs_.store) > kFastPlayScore) {
         isOnce = true;
         Prefs::SetInt(keys::ReachCoinFast, 1);
     }
