@@ -289,7 +289,9 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
 // ---- the step -------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float stepSeconds) {
-    SyncColliders();
+    // Every collider this sync wakes has its bounds updated again in the
+    // step, by Bullet's pass over the awake ones.
+    SyncColliders(SyncBounds::InTheStep);
     SyncBodies(stepSeconds);
     StepBullet(stepSeconds);
     WriteBackBodies();
@@ -326,8 +328,8 @@ void PhysicsWorld::UpdateAwakeBounds() {
 
 void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }
 
-void PhysicsWorld::SyncForQuery() {
-    if (!queryPosesFresh_) SyncColliders();
+void PhysicsWorld::SyncForQuery(const ColliderSlot& mover) {
+    if (!queryPosesFresh_) SyncColliders(SyncBounds::Now, &mover);
 }
 
 namespace {
@@ -483,7 +485,23 @@ void PhysicsWorld::TriggerChanged(Collider& c) {
     if (s->body) s->body->shapeDirty = true;
 }
 
-bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
+namespace {
+
+// A character's flag alone (its own move put its shape where it is, or
+// found nothing to do) changes neither its place nor its bounds; Bullet's
+// broadphase, told again of the same bounds, only marks the collider as
+// fresh, which a later telling before its next pass does as well. Only for
+// a collider in the broadphase's set of moving ones: one in its set of
+// still ones is moved over, and that must keep its turn.
+bool BoundsToldLater(const ColliderSlot& s, bool toldLater) {
+    if (!toldLater || !s.active) return false;
+    const auto* proxy = static_cast<const btDbvtProxy*>(s.object.getBroadphaseHandle());
+    return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT;
+}
+
+}  // namespace
+
+bool PhysicsWorld::SyncCollider(ColliderSlot& s, bool boundsToldLater) {
     // An unchanged transform chain keeps the pose read last time; only the
     // collider's own size fields are looked at again.
     const std::uint64_t version = s.owner->transform.version();
@@ -516,7 +534,12 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
         s.pose = pose;
         // A character's own move marked it when it moved; the flag alone,
         // after a move that left it where it was, changes no contact.
-        if (reshaped || !samePose) MarkChanged(s);
+        if (reshaped || !samePose) {
+            MarkChanged(s);
+        } else if (BoundsToldLater(s, boundsToldLater)) {
+            Wake(s);
+            return true;
+        }
         s.object.setWorldTransform(ShapeTransform(pose, s.geometry));
         if (s.active) {
             dynamics_->updateSingleAabb(&s.object);
@@ -543,7 +566,7 @@ bool Unchanged(const ColliderSlot& s, bool noWrites) {
 
 }  // namespace
 
-void PhysicsWorld::SyncColliders() {
+void PhysicsWorld::SyncColliders(SyncBounds bounds, const ColliderSlot* mover) {
     const Transform::ReadPass pass;
     // Taken before the loop: a write made while it runs is looked at next time.
     const std::uint64_t writesBefore = Transform::writes();
@@ -554,7 +577,7 @@ void PhysicsWorld::SyncColliders() {
     const std::size_t count = activeColliders_.size();
     for (std::size_t i = 0; i < count; ++i) {
         ColliderSlot& s = *list[i];
-        if (!Unchanged(s, noWrites)) SyncCollider(s);
+        if (!Unchanged(s, noWrites)) SyncCollider(s, bounds == SyncBounds::InTheStep || &s == mover);
     }
     SleepUnwoken();
     syncedAtWrites_ = writesBefore;

@@ -77,14 +77,20 @@ private:
     void RemoveFromBullet(ColliderSlot& s);
     int GroupOf(const ColliderSlot& s) const;
     void Regroup(ColliderSlot& s);
-    bool SyncCollider(ColliderSlot& s);
-    void SyncColliders();
+    // `boundsToldLater`: the broadphase hears of this collider's bounds again
+    // before its next pass (see BoundsToldLater).
+    bool SyncCollider(ColliderSlot& s, bool boundsToldLater = false);
+    // InTheStep: a sync just before Bullet's step, which updates the bounds
+    // of every awake collider. `mover`: the character whose move asked for
+    // the sync; it hears of its own bounds in that move or the next sync.
+    enum class SyncBounds { Now, InTheStep };
+    void SyncColliders(SyncBounds bounds, const ColliderSlot* mover = nullptr);
     void Wake(ColliderSlot& s);
     // Its pairs are tested again at the next collection.
     void MarkChanged(ColliderSlot& s);
     void SleepUnwoken();
     void UpdateAwakeBounds();
-    void SyncForQuery();
+    void SyncForQuery(const ColliderSlot& mover);
 
     // Rigid bodies.
     void EnableBody(Rigidbody& rb);

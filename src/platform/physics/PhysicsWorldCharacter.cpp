@@ -193,7 +193,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     CollisionFlags flags;
     ColliderSlot* slot = cc.slot_;
     if (!slot || !slot->active) return flags;
-    SyncForQuery();
+    SyncForQuery(*slot);
     // Code may have moved the character since then.
     SyncCollider(*slot);
     ColliderSlot& s = *slot;
