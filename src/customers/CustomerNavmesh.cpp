@@ -40,7 +40,8 @@ constexpr const char* kBlend = "Blend";
 }  // namespace
 
 void CustomerNavmesh::Update() {
-    if (!isOnce && score_.Get(world().services().Get<PrefStore>()) > kFastPlayScore) {
+    if (!isOnce && !prefs_.store) prefs_.store = &world().services().Get<PrefStore>();
+    if (!isOnce && score_.Get(*prefs_.store) > kFastPlayScore) {
         isOnce = true;
         Prefs::SetInt(keys::ReachCoinFast, 1);
     }
@@ -50,7 +51,9 @@ void CustomerNavmesh::Update() {
     const GameObject* place = computerTransform.get();
     if (!walker || !place) return;
     walker->SetDestination(place->transform.position());
-    if (HasArrived() && !NeedAnimChange) {
+    // The flag first: a customer whose arrival was handled, one seated for
+    // the hour, does not ask its agent again every frame.
+    if (!NeedAnimChange && HasArrived()) {
         NeedAnimChange = true;
         changeAnim();
     }

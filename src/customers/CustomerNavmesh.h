@@ -120,6 +120,14 @@ private:
     bool isOnce = false;
     // The score as its last look found it, read again once the save changed.
     KeptPref score_{keys::Score};
+    // Its world's store, taken at its first look: a world's services stay
+    // the same for as long as it lives. A copy takes its own.
+    struct OwnStore {
+        const PrefStore* store = nullptr;
+        OwnStore() = default;
+        OwnStore(const OwnStore&) {}
+        OwnStore& operator=(const OwnStore&) { return *this; }
+    } prefs_;
 
     // What it holds that others wait for, so that a customer that leaves the
     // cafe early (the exit volume on its way) gives it back: its seat until

@@ -22,7 +22,9 @@ float HopPose::LiftAt(float seconds) const {
 }
 
 namespace {
-const Animator* NearestAnimator(const GameObject& object) {
+// Out of line: found again only when the scene changed, it would otherwise
+// make the look every frame pays for as dear as a search.
+[[gnu::noinline]] const Animator* NearestAnimator(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         if (const Animator* animator = o->GetComponent<Animator>()) return animator;
     return nullptr;
@@ -38,9 +40,10 @@ void HopPose::LateUpdate() {
     const bool hopping = animator && !state.empty() && animator->stateTime() < duration &&
                          animator->currentState() == state;
     if (!hopping && !lifted_) return;
-    const float lift = hopping ? LiftAt(animator->stateTime()) : 0.0f;
-    transform().SetLocalPosition(restPosition_ + Vec3(0, lift, 0));
+    Lift(hopping ? LiftAt(animator->stateTime()) : 0.0f);
     lifted_ = hopping;
 }
+
+[[gnu::noinline]] void HopPose::Lift(float lift) { transform().SetLocalPosition(restPosition_ + Vec3(0, lift, 0)); }
 
 }  // namespace lc

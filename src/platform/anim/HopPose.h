@@ -31,6 +31,9 @@ public:
     void LateUpdate() override;
 
 private:
+    // Apart from the look, so that a part on the ground costs its check alone.
+    void Lift(float lift);
+
     Vec3 restPosition_{0.0f};
     bool lifted_ = false;
     NearestOnAncestors<Animator> animator_;

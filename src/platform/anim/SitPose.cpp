@@ -1,6 +1,8 @@
 #include "platform/anim/SitPose.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/anim/Animator.h"
 #include "platform/loop/World.h"
@@ -27,23 +29,46 @@ void SitPose::Awake() {
 
 namespace {
 // A settled part compares its parameter's name every frame: a few letters,
-// compared in place rather than through a library call.
+// compared in place a word at a time, the terminator that ends both
+// strings included ("Sit" and its end are one word).
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+    const char* x = a.c_str();
+    const char* y = b.c_str();
+    std::size_t left = a.size() + 1;
+    for (; left >= sizeof(std::uint64_t); left -= sizeof(std::uint64_t)) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x, sizeof u);
+        std::memcpy(&v, y, sizeof v);
+        if (u != v) return false;
+        x += sizeof u;
+        y += sizeof v;
+    }
+    if (left >= sizeof(std::uint32_t)) {
+        std::uint32_t u, v;
+        std::memcpy(&u, x, sizeof u);
+        std::memcpy(&v, y, sizeof v);
+        if (u != v) return false;
+        x += sizeof u;
+        y += sizeof v;
+        left -= sizeof u;
+    }
+    for (; left > 0; --left)
+        if (*x++ != *y++) return false;
     return true;
 }
 }  // namespace
 
+// The scene's version is looked at before the kept controller is: while it
+// is the one the part last followed at, the kept controller is the one a
+// search would find.
 bool SitPose::Settled() const {
-    return settled_ && seenAnimator_ && source_.version() == seenVersion_ &&
+    return settled_ && seenAnimator_ && gameObject().scene().shapeVersion() == seenVersion_ &&
            seenAnimator_->valueChanges() == seenChanges_ && SameName(parameter, seenParameter_);
 }
 
 void SitPose::LateUpdate() {
-    const PoseSource* source = source_.Find(gameObject(), PoseSourceOf);
-    if (!Settled()) Follow(source);
+    if (!Settled()) Follow(source_.Find(gameObject(), PoseSourceOf));
 }
 
 // Apart from the look above, so that a part at rest, nearly every part

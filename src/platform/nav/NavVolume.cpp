@@ -16,10 +16,6 @@ void NavVolume::OnDisable() {
     if (system_) system_->RemoveVolume(*this);
 }
 
-bool NavVolume::ChangedSinceBuild() const {
-    return transform().version() != builtVersion_ || !SameBits(center, builtCenter_) || !SameBits(size, builtSize_);
-}
-
 void NavVolume::MarkBuilt(const Vec2& min, const Vec2& max) {
     builtVersion_ = transform().version();
     builtCenter_ = center;

@@ -6,9 +6,11 @@
 // navigation step on, a tile a frame (a millisecond or so each):
 // they are for floors and furniture, not for things in motion. One that a
 // tween moves or scales is built once, where the tween leaves it.
+#include <bit>
 #include <cstdint>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Math.h"
 
 namespace lc {
@@ -36,8 +38,18 @@ private:
     friend class NavSystem;
     // Whether the box differs from the one the current mesh was built from:
     // its own fields, or its object's transform chain (which keeps count of
-    // its own changes).
-    bool ChangedSinceBuild() const;
+    // its own changes). Asked of every volume every frame, so it is inline.
+    bool ChangedSinceBuild() const {
+        return gameObject().transform.version() != builtVersion_ ||
+               (BitsApart(center, builtCenter_) | BitsApart(size, builtSize_)) != 0;
+    }
+    // The bits that differ, word by word (SameBits' test, in a form the
+    // compiler keeps in registers).
+    static std::uint32_t BitsApart(const Vec3& a, const Vec3& b) {
+        return (std::bit_cast<std::uint32_t>(a.x) ^ std::bit_cast<std::uint32_t>(b.x)) |
+               (std::bit_cast<std::uint32_t>(a.y) ^ std::bit_cast<std::uint32_t>(b.y)) |
+               (std::bit_cast<std::uint32_t>(a.z) ^ std::bit_cast<std::uint32_t>(b.z));
+    }
     // `min` and `max`: what the box covered seen from above (x, and z as y).
     void MarkBuilt(const Vec2& min, const Vec2& max);
     // As if it had never been built in: a box shown again is built anew.

@@ -12,30 +12,41 @@ ContactTracker::ContactTracker() {
     previous_.reserve(kReservedPairs);
     current_.reserve(kReservedPairs);
     events_.reserve(kReservedPairs);
-}
-
-std::uint64_t ContactTracker::KeyOf(std::uint32_t a, std::uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (std::uint64_t{a} << 32) | b;
+    lastReported_.reserve(kReservedPairs);
 }
 
 void ContactTracker::BeginStep() { current_.clear(); }
 
-void ContactTracker::Touching(std::uint32_t serialA, Collider& a, std::uint32_t serialB, Collider& b) {
-    if (serialA < serialB)
-        current_.push_back({KeyOf(serialA, serialB), &a, &b});
-    else
-        current_.push_back({KeyOf(serialA, serialB), &b, &a});
+// The pairs come in the broadphase's order, which stays the same from step
+// to step while nothing moves: the same pairs in the same order as last time
+// are last time's contacts, every one continuing, and need no sort.
+bool ContactTracker::SameAsLastReport() const {
+    if (!lastReportedValid_ || current_.size() != lastReported_.size()) return false;
+    for (std::size_t i = 0; i < current_.size(); ++i)
+        if (current_[i].key != lastReported_[i]) return false;
+    return true;
+}
+
+void ContactTracker::RepeatStep() {
+    events_.clear();
+    for (const Pair& p : previous_) events_.push_back({Phase::Stay, p.a, p.b});
 }
 
 void ContactTracker::EndStep() {
+    if (SameAsLastReport()) {
+        RepeatStep();
+        return;
+    }
+    events_.clear();
+    lastReported_.clear();
+    for (const Pair& p : current_) lastReported_.push_back(p.key);
+    lastReportedValid_ = true;
     const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(current_.begin(), current_.end(), byKey);
     // The broadphase reports a pair once; this only guards against a caller that does not.
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    current_.end());
-    events_.clear();
     std::size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
@@ -63,6 +74,7 @@ void ContactTracker::Forget(std::uint32_t serial, std::vector<Collider*>& partne
         return true;
     };
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(), gone), previous_.end());
+    lastReportedValid_ = false;
 }
 
 bool ContactTracker::WasTouching(std::uint32_t serialA, std::uint32_t serialB) const {

@@ -85,6 +85,9 @@ struct ColliderSlot : PhysicsSlot {
     bool active = false;   // enabled and in the Bullet world
     bool moved = false;    // moved by the character since the last sync
     bool movedByBody = false;  // moved by its rigid body after this step's broadphase
+    bool listedAwake = false;  // in the physics' list of awake colliders
+    // The colliders' sync pass it was last woken in.
+    std::uint64_t wokenInPass = 0;
     // The number of contact collections done when its pose, shape or group
     // last changed: a pair of colliders unchanged since the last collection
     // touches exactly as it did then.

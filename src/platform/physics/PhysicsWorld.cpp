@@ -117,6 +117,23 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// Hears of every pair the broadphase makes or drops.
+struct PairWatch final : btOverlappingPairCallback {
+    explicit PairWatch(bool& changed) : changed_(changed) {}
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
+        changed_ = true;
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+        changed_ = true;
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override { changed_ = true; }
+
+private:
+    bool& changed_;
+};
+
 // Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
 // never spends time on them.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -225,6 +242,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     pairFilter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    pairWatch_ = std::make_unique<PairWatch>(contactsMayChange_);
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(pairWatch_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -236,6 +255,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     partners_.reserve(64);
     nearby_.reserve(64);
     activeColliders_.reserve(256);
+    awake_.reserve(256);
     spareColliders_.reserve(64);
     bodies_.reserve(64);
     activeBodies_.reserve(64);
@@ -269,19 +289,47 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
 // ---- the step -------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float stepSeconds) {
-    SyncColliders();
+    // Every collider this sync wakes has its bounds updated again in the
+    // step, by Bullet's pass over the awake ones.
+    SyncColliders(SyncBounds::InTheStep);
     SyncBodies(stepSeconds);
-    dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+    StepBullet(stepSeconds);
     WriteBackBodies();
     CollectContacts();
     DeliverContacts();
     queryPosesFresh_ = false;
 }
 
+// Without a rigid body in it, Bullet's step has nothing to move, solve or put
+// to sleep, and goes through every collider three times to find that out: in
+// the cafe at rest, more than the rest of the physics. What it still does for
+// the colliders, their bounds and the broadphase's pairs, is done here by the
+// same calls in the same order, so the pairs are found as by the whole step.
+void PhysicsWorld::StepBullet(float stepSeconds) {
+    if (dynamics_->getNonStaticRigidBodies().size() > 0 || dynamics_->getNumConstraints() > 0 ||
+        btFuzzyZero(stepSeconds)) {
+        dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
+        return;
+    }
+    UpdateAwakeBounds();
+    dynamics_->computeOverlappingPairs();
+}
+
+// Bullet's own pass over every collider, made over the few it would find
+// awake, in the order of its list of objects: the broadphase hears of them
+// in the same order.
+void PhysicsWorld::UpdateAwakeBounds() {
+    std::sort(awake_.begin(), awake_.end(), [](const ColliderSlot* a, const ColliderSlot* b) {
+        return a->object.getWorldArrayIndex() < b->object.getWorldArrayIndex();
+    });
+    for (ColliderSlot* s : awake_)
+        if (s->object.isActive()) dynamics_->updateSingleAabb(&s->object);
+}
+
 void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }
 
-void PhysicsWorld::SyncForQuery() {
-    if (!queryPosesFresh_) SyncColliders();
+void PhysicsWorld::SyncForQuery(const ColliderSlot& mover) {
+    if (!queryPosesFresh_) SyncColliders(SyncBounds::Now, &mover);
 }
 
 namespace {
@@ -303,7 +351,8 @@ void DeliverTo(Collider& receiver, ContactTracker::Phase phase, Collider& other)
     for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
         if (o.destroyPending()) return;
         Component* c = comps[i].get();
-        if (c->started() && c->isActiveAndEnabled()) Call(*c, phase, other);
+        // isActiveAndEnabled() spelled out inline: the component is one of o's.
+        if (c->started() && c->enabled() && o.activeInHierarchy()) Call(*c, phase, other);
     }
 }
 
@@ -362,7 +411,7 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
     if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object.setCollisionFlags(flags);
     s.object.forceActivationState(ISLAND_SLEEPING);
-    s.changedAfter = collections_;
+    MarkChanged(s);
     int mask = MaskOf(s.group);
     if (s.group == group::kCharacter && !static_cast<const CharacterController*>(s.collider)->triggerContacts)
         mask &= ~group::kTrigger;
@@ -371,6 +420,7 @@ void PhysicsWorld::AddToBullet(ColliderSlot& s) {
 
 void PhysicsWorld::RemoveFromBullet(ColliderSlot& s) {
     ++layoutChanges_;
+    contactsMayChange_ = true;
     dynamics_->removeCollisionObject(&s.object);
 }
 
@@ -399,6 +449,10 @@ void PhysicsWorld::DisableCollider(Collider& c) {
     RemoveFromBullet(*s);
     s->active = false;
     SwapRemove(activeColliders_, *s, &ColliderSlot::activeIndex);
+    if (s->listedAwake) {
+        awake_.erase(std::find(awake_.begin(), awake_.end(), s));
+        s->listedAwake = false;
+    }
     if (s->body) Detach(*s);
 }
 
@@ -431,7 +485,23 @@ void PhysicsWorld::TriggerChanged(Collider& c) {
     if (s->body) s->body->shapeDirty = true;
 }
 
-bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
+namespace {
+
+// A character's flag alone (its own move put its shape where it is, or
+// found nothing to do) changes neither its place nor its bounds; Bullet's
+// broadphase, told again of the same bounds, only marks the collider as
+// fresh, which a later telling before its next pass does as well. Only for
+// a collider in the broadphase's set of moving ones: one in its set of
+// still ones is moved over, and that must keep its turn.
+bool BoundsToldLater(const ColliderSlot& s, bool toldLater) {
+    if (!toldLater || !s.active) return false;
+    const auto* proxy = static_cast<const btDbvtProxy*>(s.object.getBroadphaseHandle());
+    return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT;
+}
+
+}  // namespace
+
+bool PhysicsWorld::SyncCollider(ColliderSlot& s, bool boundsToldLater) {
     // An unchanged transform chain keeps the pose read last time; only the
     // collider's own size fields are looked at again.
     const std::uint64_t version = s.owner->transform.version();
@@ -441,6 +511,7 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
     s.settings = SettingsOf(s);
     const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
+    bool reshaped = false;
     s.moved = false;
     if (!(geometry == s.geometry)) {
         if (!ResizeInPlace(*s.shape, s.geometry, geometry)) {
@@ -454,18 +525,26 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s) {
         s.geometry = geometry;
         if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
+        reshaped = true;
         ++layoutChanges_;
     }
     const bool samePose = sameChain || pose == s.pose;
     if (changed || !samePose) {
         if (!samePose) ++layoutChanges_;
         s.pose = pose;
-        s.changedAfter = collections_;
+        // A character's own move marked it when it moved; the flag alone,
+        // after a move that left it where it was, changes no contact.
+        if (reshaped || !samePose) {
+            MarkChanged(s);
+        } else if (BoundsToldLater(s, boundsToldLater)) {
+            Wake(s);
+            return true;
+        }
         s.object.setWorldTransform(ShapeTransform(pose, s.geometry));
         if (s.active) {
             dynamics_->updateSingleAabb(&s.object);
             // A moving collider wakes the bodies it touches.
-            s.object.forceActivationState(ACTIVE_TAG);
+            Wake(s);
         }
         return true;
     }
@@ -487,20 +566,53 @@ bool Unchanged(const ColliderSlot& s, bool noWrites) {
 
 }  // namespace
 
-void PhysicsWorld::SyncColliders() {
+void PhysicsWorld::SyncColliders(SyncBounds bounds, const ColliderSlot* mover) {
     const Transform::ReadPass pass;
     // Taken before the loop: a write made while it runs is looked at next time.
     const std::uint64_t writesBefore = Transform::writes();
     const bool noWrites = writesBefore == syncedAtWrites_;
-    for (std::size_t i = 0; i < activeColliders_.size(); ++i) {
-        ColliderSlot& s = *activeColliders_[i];
-        if (!Unchanged(s, noWrites))
-            SyncCollider(s);
-        else if (s.object.getActivationState() == ACTIVE_TAG)
-            s.object.forceActivationState(ISLAND_SLEEPING);
+    ++syncPasses_;
+    // A sync adds and removes no collider: the list is read as it stands.
+    ColliderSlot* const* const list = activeColliders_.data();
+    const std::size_t count = activeColliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ColliderSlot& s = *list[i];
+        if (!Unchanged(s, noWrites)) SyncCollider(s, bounds == SyncBounds::InTheStep || &s == mover);
     }
+    SleepUnwoken();
     syncedAtWrites_ = writesBefore;
     queryPosesFresh_ = true;
+}
+
+void PhysicsWorld::MarkChanged(ColliderSlot& s) {
+    s.changedAfter = collections_;
+    contactsMayChange_ = true;
+}
+
+void PhysicsWorld::Wake(ColliderSlot& s) {
+    s.object.forceActivationState(ACTIVE_TAG);
+    s.wokenInPass = syncPasses_;
+    if (!s.listedAwake) {
+        s.listedAwake = true;
+        awake_.push_back(&s);
+    }
+}
+
+// A collider stays awake for the step after it moved, to wake what it
+// touches; one that did not move again goes back to sleep. Only the awake
+// ones are looked at, not every collider.
+void PhysicsWorld::SleepUnwoken() {
+    std::size_t kept = 0;
+    for (ColliderSlot* s : awake_) {
+        const bool awake = s->object.getActivationState() == ACTIVE_TAG;
+        if (awake && s->wokenInPass == syncPasses_) {
+            awake_[kept++] = s;
+            continue;
+        }
+        if (awake) s->object.forceActivationState(ISLAND_SLEEPING);
+        s->listedAwake = false;
+    }
+    awake_.resize(kept);
 }
 
 // ---- contacts -------------------------------------------------------------
@@ -510,7 +622,16 @@ void PhysicsWorld::SyncColliders() {
 // the bodies moved look for their partners again. (A second broadphase
 // pass would shuttle every once-a-step mover between Bullet's two trees,
 // allocating as it goes.)
+// With no collider changed and no pair come or gone since the last
+// collection, every pair touches as it did then: the cafe at rest answers
+// its contacts from the last step.
 void PhysicsWorld::CollectContacts() {
+    if (!contactsMayChange_ && movedParts_.empty()) {
+        contacts_.RepeatStep();
+        ++collections_;
+        return;
+    }
+    contactsMayChange_ = false;
     contacts_.BeginStep();
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -521,6 +642,13 @@ void PhysicsWorld::CollectContacts() {
         auto* b = static_cast<ColliderSlot*>(SlotOf(pair.m_pProxy1));
         if (a->movedByBody || b->movedByBody) {
             pair.m_internalTmpValue = kPairUntested;  // tested apart, below
+            continue;
+        }
+        // TestPair's answer for a pair that stayed put, without the call:
+        // nearly every pair, nearly every step.
+        const int last = pair.m_internalTmpValue;
+        if (last != kPairUntested && a->changedAfter < collections_ && b->changedAfter < collections_) {
+            if (last == kPairTouching) contacts_.Touching(a->serial, *a->collider, b->serial, *b->collider);
             continue;
         }
         TestPair(*a, *b, &pair);

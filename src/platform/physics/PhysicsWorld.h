@@ -26,6 +26,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btOverlappingPairCallback;
 struct btBroadphasePair;
 struct btBroadphaseProxy;
 
@@ -76,9 +77,20 @@ private:
     void RemoveFromBullet(ColliderSlot& s);
     int GroupOf(const ColliderSlot& s) const;
     void Regroup(ColliderSlot& s);
-    bool SyncCollider(ColliderSlot& s);
-    void SyncColliders();
-    void SyncForQuery();
+    // `boundsToldLater`: the broadphase hears of this collider's bounds again
+    // before its next pass (see BoundsToldLater).
+    bool SyncCollider(ColliderSlot& s, bool boundsToldLater = false);
+    // InTheStep: a sync just before Bullet's step, which updates the bounds
+    // of every awake collider. `mover`: the character whose move asked for
+    // the sync; it hears of its own bounds in that move or the next sync.
+    enum class SyncBounds { Now, InTheStep };
+    void SyncColliders(SyncBounds bounds, const ColliderSlot* mover = nullptr);
+    void Wake(ColliderSlot& s);
+    // Its pairs are tested again at the next collection.
+    void MarkChanged(ColliderSlot& s);
+    void SleepUnwoken();
+    void UpdateAwakeBounds();
+    void SyncForQuery(const ColliderSlot& mover);
 
     // Rigid bodies.
     void EnableBody(Rigidbody& rb);
@@ -93,6 +105,9 @@ private:
     void ApplyExplosion(Rigidbody& rb, float force, const Vec3& center, float radius);
     Vec3 BodyVelocity(const Rigidbody& rb, bool angular) const;
     void SetBodyVelocity(Rigidbody& rb, const Vec3& v, bool angular);
+
+    // Bullet's step, or the part of it that does anything when no rigid body is in.
+    void StepBullet(float stepSeconds);
 
     // Character controllers.
     CollisionFlags MoveCharacter(CharacterController& cc, const Vec3& displacement);
@@ -113,10 +128,15 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+    // Sets contactsMayChange_ when the broadphase makes or drops a pair.
+    std::unique_ptr<btOverlappingPairCallback> pairWatch_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<ColliderSlot*> activeColliders_;
+    // Colliders a sync woke (Bullet's ACTIVE_TAG) and may not have put back to sleep.
+    std::vector<ColliderSlot*> awake_;
+    std::uint64_t syncPasses_ = 0;
     // Slots of destroyed colliders, for the next ones to reuse.
     std::vector<std::unique_ptr<ColliderSlot>> spareColliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
@@ -129,6 +149,8 @@ private:
     std::uint32_t nextSerial_ = 1;
     std::uint64_t collections_ = 0;
     bool queryPosesFresh_ = false;
+    // A collider changed, or a pair came or went, since the last collection.
+    bool contactsMayChange_ = true;
     // Transform::writes() when the colliders were last synced.
     std::uint64_t syncedAtWrites_ = ~std::uint64_t{0};
     // Goes up whenever a collider appears, goes, moves or changes shape: a

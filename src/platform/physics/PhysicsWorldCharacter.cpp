@@ -193,7 +193,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     CollisionFlags flags;
     ColliderSlot* slot = cc.slot_;
     if (!slot || !slot->active) return flags;
-    SyncForQuery();
+    SyncForQuery(*slot);
     // Code may have moved the character since then.
     SyncCollider(*slot);
     ColliderSlot& s = *slot;
@@ -201,7 +201,6 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
                        btVector3(displacement.x, 0, displacement.z).length() < kMinMove;
     if (still && s.restingLayout == layoutChanges_ && s.restingVersion == s.owner->transform.version() &&
         s.restingSkin == cc.skinWidth) {
-        s.changedAfter = collections_;
         s.moved = true;
         return flags;
     }
@@ -304,7 +303,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     t.SetPosition(s.pose.position + ToVec3(centre - start));
     s.poseVersion = t.version();
     s.pose = PoseOf(t);
-    s.changedAfter = collections_;
+    MarkChanged(s);
     const bool stayed = s.poseVersion == versionBefore;
     if (!stayed) ++layoutChanges_;
     s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));

@@ -329,3 +329,28 @@ TEST(CharacterControllerStandingStill, AnythingThatChangesAroundItStillPushesItO
         EXPECT_EQ(cafe.at(), after) << c.name << ": once out it stands still again";
     }
 }
+
+// A character standing still in a pad, its moves without motion skipped,
+// keeps the contact step after step with nothing changed around it; the pad
+// shrunk away from it by a field alone ends it, grown back it begins again.
+TEST(CharacterControllerStandingStill, StaysInContactUntilThePadChanges) {
+    Cafe cafe;
+    GameObject& pad = Place(cafe.w, "Pad", Vec3(0, 0.05f, 0));
+    auto& box = AddBox(pad, Vec3(2, 0.1f, 2), true);
+    Record(pad, cafe.log);
+    Steps(cafe.w, 20);
+    EXPECT_EQ(CountOf(cafe.log, "enter", "Pad"), 1);
+    EXPECT_EQ(CountOf(cafe.log, "stay", "Pad"), 19) << "a stay every step after the first";
+    EXPECT_EQ(CountOf(cafe.log, "exit", "Pad"), 0);
+
+    box.size = Vec3(0.2f, 0.1f, 0.2f);
+    box.center = Vec3(3, 0, 0);
+    StepOnce(cafe.w);
+    EXPECT_EQ(cafe.log.back(), (ContactEntry{"exit", "Pad", "Player", 20}));
+    Steps(cafe.w, 5);
+    EXPECT_EQ(CountOf(cafe.log, "exit", "Pad"), 1);
+    box.center = Vec3(0.0f);
+    StepOnce(cafe.w);
+    EXPECT_EQ(CountOf(cafe.log, "enter", "Pad"), 2);
+    EXPECT_EQ(cafe.at(), Vec3(0.0f)) << "a trigger never moves it";
+}

@@ -190,6 +190,38 @@ TEST(Rigidbody, BodyComingToRestInATriggerStaysInContact) {
     EXPECT_EQ(CountOf(log, "stay", "Pad"), w.clock().fixedStepCount - 1 - log.front().step);
 }
 
+// A world of colliders alone takes a shorter step than one with a body in
+// it: a crate that joins it falls from its first step, lands and sets off
+// the pad it lands in, and held still again it stays in contact with the
+// pad while the world steps without a body.
+TEST(Rigidbody, JoinsAndLeavesAWorldOfCollidersAlone) {
+    World w;
+    ContactLog log;
+    Place(w, "Floor", Vec3(0, -0.5f, 0)).AddComponent<BoxCollider>().size = Vec3(30, 1, 30);
+    GameObject& pad = Place(w, "Pad", Vec3(0, 0.5f, 0));
+    AddBox(pad, Vec3(2, 1, 2), true);
+    Record(pad, log);
+    w.RunFor(0.5);
+    EXPECT_TRUE(log.empty()) << "a pad set on the floor does not touch it";
+
+    GameObject& crate = Place(w, "Crate", Vec3(0, 3, 0));
+    Rigidbody& body = AddBody(crate, true);
+    w.RunFor(0.5);
+    EXPECT_NEAR(crate.transform.position().y, 3 - 1.25f, 0.05f) << "free fall from its first step";
+    w.RunFor(2.5);
+    EXPECT_NEAR(crate.transform.position().y, 0.5f, 0.02f) << "at rest on the floor";
+    EXPECT_EQ(CountOf(log, "enter", "Pad"), 1);
+
+    body.SetEnabled(false);
+    const Vec3 held = crate.transform.position();
+    w.RunFor(1.0);
+    EXPECT_EQ(crate.transform.position(), held);
+    EXPECT_EQ(CountOf(log, "enter", "Pad"), 1);
+    EXPECT_EQ(CountOf(log, "exit", "Pad"), 0);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), (ContactEntry{"stay", "Pad", "Crate", w.clock().fixedStepCount - 1}));
+}
+
 // A body's shape is its solid colliders, wherever their centres are; a
 // trigger on it does not hold it up.
 TEST(Rigidbody, ShapeOfSeveralAndOffsetColliders) {
