@@ -4,6 +4,14 @@
 // Prints frames per second, the median and 99th percentile frame time and the
 // processor time a frame takes on all threads. Mesa's software rasteriser
 // smooths the edges with the renderer's filter unless LANCAFE_EDGE_FILTER=0.
+//
+// Where a frame of the full cafe goes, counted with the command at
+// MeasuredFrame below (113 M instructions a frame): the scene's pixels 52 M,
+// the edge filter and the interface over it 37 M (27 M of it the filter's
+// five lookups a pixel), the shadow map's pixels 11 M, the vertices of the
+// scene 6.6 M and of the shadow map 3.6 M, walking the scene 5 M. Reading
+// the filter's pixels with texelFetch or with coordinates of its own in
+// place of textureOffset costs Mesa more (+32 % and +11 % for the filter).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,9 +100,9 @@ __attribute__((noinline)) void MeasuredFrame(Display& display, World& world) {
     asm volatile("");  // not folded into the loop
 }
 
-// Frames measured in the full cafe: 600, or BENCH_RENDER_FRAMES (for a slow
+// Frames each benchmark measures: 600, or BENCH_RENDER_FRAMES (for a slow
 // instruction count).
-int FullCafeFrames() {
+int MeasuredFrameCount() {
     const char* frames = std::getenv("BENCH_RENDER_FRAMES");
     const int n = frames ? std::atoi(frames) : 0;
     return n > 0 ? n : 600;
@@ -158,7 +166,7 @@ void BM_RenderCafe(benchmark::State& state) {
     BuildCafe(world);
     MeasureFrames(state, *display, world, "render fixture");
 }
-BENCHMARK(BM_RenderCafe)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCafe)->Iterations(MeasuredFrameCount())->Unit(benchmark::kMillisecond);
 
 // The game's own cafe, as a new player first sees it.
 void BM_RenderCafeScene(benchmark::State& state) {
@@ -173,7 +181,7 @@ void BM_RenderCafeScene(benchmark::State& state) {
     }
     MeasureFrames(state, *display, world, "render cafe.json");
 }
-BENCHMARK(BM_RenderCafeScene)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCafeScene)->Iterations(MeasuredFrameCount())->Unit(benchmark::kMillisecond);
 
 // The fully bought cafe after a minute of play: ten computers with their
 // customers, both pieces of land, three helpers and the cashier.
@@ -198,6 +206,6 @@ void BM_RenderFullCafe(benchmark::State& state) {
     for (int i = 0; i < 60 * 60; ++i) world.Step(1.0f / 60.0f);
     MeasureFrames(state, *display, world, "render full cafe");
 }
-BENCHMARK(BM_RenderFullCafe)->Iterations(FullCafeFrames())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullCafe)->Iterations(MeasuredFrameCount())->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,13 @@ namespace {
 constexpr int kShadowSize = ShadowFit::kMapSize;
 // Samples a pixel of the frame where the driver offers multisampling.
 constexpr int kWantedSamples = 4;
+// How far along the sun's rays a surface may sit behind the depth the map
+// holds and still count as lit, for surfaces facing the sun (twice that for
+// those at a grazing angle). The map holds the faces turned away from the
+// sun, so a lit face never meets its own depth there and the margin only
+// covers rounding: a wider one lifts a shadow off the foot of whatever casts
+// it, and the floor shows a lit strip between a kerb and its shadow.
+constexpr float kShadowBiasMetres = 0.0125f;
 // Floats per mesh instance: model matrix, normal matrix columns, colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -783,8 +790,6 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
     glEnable(GL_SCISSOR_TEST);  // the outermost texels stay at the far depth
     glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glUseProgram(g.shadowProgram);
@@ -799,7 +804,6 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
         ++stats_.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
@@ -814,7 +818,11 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, const Mat4& lightViewProj, boo
     glUniform3fv(g.meshLightColor, 1, &lightColor_.x);
     glUniform3fv(g.meshAmbient, 1, &ambient_.x);
     glUniform1f(g.meshShadowStrength, shadows ? shadowStrength_ : 0.0f);
-    glUniform1f(g.meshShadowBias, 0.0006f);
+    // The map's depth runs from 0 to 1 over the light box's depth, whose
+    // length in metres is two over the length of the projection's z row.
+    const float depthPerMetre =
+        0.5f * glm::length(Vec3(lightViewProj[0][2], lightViewProj[1][2], lightViewProj[2][2]));
+    glUniform1f(g.meshShadowBias, kShadowBiasMetres * depthPerMetre);
     glUniform3fv(g.meshEye, 1, &eye_.x);
     glUniform1f(g.meshShadowFar, std::max(shadowFar_, 0.1f));
     glActiveTexture(GL_TEXTURE0);
