@@ -62,6 +62,7 @@ void InputService::PointerDown(const Vec2& p) {
     position_ = p;
     if (held_) return;
     held_ = true;
+    downAt_ = p;
     down_ = Upcoming();
 }
 
