@@ -86,6 +86,9 @@ private:
     HeldKey* Find(std::string_view key);
     const HeldKey* Find(std::string_view key) const;
     std::array<HeldKey, kMaxHeldKeys> keys_{};
+    // How many of the keys held now push each way (right, left, up, down).
+    std::array<std::uint8_t, 4> axisHeld_{};
+    void CountAxisKeys();
     // The last presses, newest overwriting oldest: more keys than this
     // never go down within one frame.
     static constexpr std::size_t kRecentPresses = 8;
