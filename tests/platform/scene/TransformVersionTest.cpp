@@ -156,21 +156,24 @@ TEST(TransformVersion, AWriteUpTheChainIsSeenByEveryTransformUnderIt) {
     GameObject& sibling = chain.world.scene().CreateObject("Sibling", &chain.middle);
     Transform& t = chain.child.transform;
     ExpectNear(t.position(), Vec3(4, 0, 0), "at first");
+    chain.top.transform.SetLocalPosition(Vec3(2, 0, 0));
     {
         const Transform::ReadPass pass;
         t.version();
-        chain.top.transform.SetLocalPosition(Vec3(2, 0, 0));
-        sibling.transform.version();  // its parent answers as at its first look in the pass
+        chain.top.transform.SetLocalPosition(Vec3(3, 0, 0));
+        // Its first look: the parent answers as at its own first look in
+        // the pass, and the sibling keeps a position for that answer.
+        sibling.transform.position();
     }
-    chain.top.transform.SetLocalPosition(Vec3(3, 0, 0));
-    ExpectNear(sibling.transform.position(), Vec3(4, 0, 0), "the sibling after the pass");
-    ExpectNear(t.position(), Vec3(6, 0, 0), "the child after the pass");
-
-    // Only the child is read between two writes of the grandparent: the
-    // second write finds the parent already marked.
     chain.top.transform.SetLocalPosition(Vec3(4, 0, 0));
-    chain.middle.transform.version();
+    ExpectNear(sibling.transform.position(), Vec3(5, 0, 0), "the sibling after the pass");
+    ExpectNear(t.position(), Vec3(7, 0, 0), "the child after the pass");
+
+    // Only the parent is read between two writes of the grandparent: the
+    // second write finds the child and the sibling still marked.
     chain.top.transform.SetLocalPosition(Vec3(5, 0, 0));
-    ExpectNear(t.position(), Vec3(8, 0, 0), "the child after two writes");
-    ExpectNear(sibling.transform.position(), Vec3(6, 0, 0), "the sibling after two writes");
+    chain.middle.transform.version();
+    chain.top.transform.SetLocalPosition(Vec3(6, 0, 0));
+    ExpectNear(t.position(), Vec3(9, 0, 0), "the child after two writes");
+    ExpectNear(sibling.transform.position(), Vec3(7, 0, 0), "the sibling after two writes");
 }
