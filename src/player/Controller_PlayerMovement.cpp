@@ -36,10 +36,13 @@ void Controller_Player::KeyboardMovement() {
 
 // A virtual stick anchored where the finger went down: the character walks
 // from the touch-down point toward the finger at full speed, however far the
-// finger has gone, once it has gone past the threshold.
+// finger has gone, once it has gone past the threshold. The anchor is the
+// touch-down point even when the finger moved on before this step saw it go
+// down (a frame without a physics step): else the stick would read the drag
+// from the wrong place and walk the other way.
 void Controller_Player::MouseMovement() {
     if (Input::GetMouseButtonDown(0)) {
-        MouseStart = Input::mousePosition();
+        MouseStart = Input::mouseDownPosition();
         return;
     }
     if (!Input::GetMouseButton(0)) return;

@@ -89,17 +89,28 @@ TEST(AutoplayWalker, APathQueryGoesRoundTheDeskAndTheWalkerFollowsIt) {
     EXPECT_LT(FloorDistance(path.front(), from), 0.5f);
     EXPECT_LT(FloorDistance(path.back(), to), 1.5f);
 
+    // The player's own way there: what it walks must not be much more.
+    const std::vector<Vec3> way = world.System<NavSystem>().CalculatePath(first.player, to);
+    float wayLength = 0;
+    for (std::size_t i = 1; i < way.size(); ++i) wayLength += FloorDistance(way[i - 1], way[i]);
+
     AutoplayWalker walker(world);
     InputService& input = world.services().Get<InputService>();
     int frames = 0;
     Vec3 at = first.player;
+    float walked = 0;
     for (; frames < 60 * 20; ++frames) {
+        const Vec3 was = at;
         at = CafeSight::Look(world).player;
+        walked += FloorDistance(was, at);
         if (!walker.Steer(input, at, to, 1.0f)) break;
         session.Frame(1.0f / 60.0f);
     }
     EXPECT_LE(FloorDistance(at, to), 1.0f) << "stopped at " << at.x << ", " << at.z;
     EXPECT_LT(frames, 60 * 20) << "did not get there in 20 s";
+    // Walking to and fro on the spot (back to a corner already left) gets
+    // there in the end, many times slower than a person would.
+    EXPECT_LE(walked, 1.25f * wayLength + 0.5f) << "walked " << walked << " m of a way of " << wayLength << " m";
     EXPECT_FALSE(walker.holding()) << "the finger is still on the screen after arriving";
 }
 
@@ -170,8 +181,8 @@ TEST(Autoplay, ARestartInEveryStageGoesOnToTheEnd) {
     };
     const std::vector<Leg> legs = {
         {20, "the tutorial", [](const json& p) { return p["Tutorial"] == 0; }},
-        {200, "area one", [](const json& p) { return p["Tutorial"] == 1 && p["ComputerCount"] < 4; }},
-        {700, "the staff", [](const json& p) { return p["HelperCount"] > 0 && p["LandCount"] == 0; }},
+        {150, "area one", [](const json& p) { return p["Tutorial"] == 1 && p["ComputerCount"] < 4; }},
+        {500, "the staff", [](const json& p) { return p["HelperCount"] > 0 && p["LandCount"] == 0; }},
 #ifndef LANCAFE_SANITIZED
         // Under the sanitizers the restarts stop in the staff stage: the
         // Release suite plays the land and the end.

@@ -154,6 +154,19 @@ TEST(Controller_Player, TheTouchDownStepOnlyRecordsWhereThePointerWentDown) {
     ExpectNear(p.at(), rest + Vec3(0, 0, kStride), "first step beyond the threshold");
 }
 
+// A finger that moves on before any physics step has seen it go down (a
+// frame without a step, or a fast flick) still drags from where it went down.
+TEST(Controller_Player, TheStickIsAnchoredWhereThePointerWentDownEvenIfItMovedBeforeTheStep) {
+    Player p(10.0f);
+    p.input->PointerDown(Vec2(300, 200));
+    p.input->PointerMove(Vec2(300, 100));
+    p.Steps(1);
+    EXPECT_EQ(p.ctl->MouseStart, Vec3(300, 200, 0));
+    p.Steps(2);
+    ExpectNear(p.ctl->MovementVector, Vec3(0, 0, -1), "dragged down");
+    ExpectNear(p.at(), Vec3(0, 0, -2 * kStride), "two steps toward the drag");
+}
+
 TEST(Controller_Player, KeysWalkAlongTheFloorAxesAtOneSpeed) {
     struct Case {
         std::vector<const char*> keys;

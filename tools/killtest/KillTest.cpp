@@ -50,6 +50,9 @@ namespace {
 using Save = std::map<std::string, int>;
 using Clock = std::chrono::steady_clock;
 
+// Game seconds a continuation is given, at the least, for what a kill lost.
+constexpr double kLostVisitSeconds = 60.0;
+
 struct Settings {
     int kills = 200;
     std::uint64_t seed = 1;
@@ -212,12 +215,16 @@ Outcome KillOnce(const Settings& s, const Committed& whole, const fs::path& dir,
     }
     if (o.failure.empty()) {
         // What the whole run had left to play after the frame the kill fell
-        // in, and a fifth of the whole run more for the money in flight that
-        // the kill lost. A tutorial cut short starts again from its
-        // beginning, so a save from before its end plays the whole run again.
+        // in, and more for what the kill lost: the customers in the cafe and
+        // the money they carried are not saved, so the continuation waits for
+        // new ones to come in, play and pay (up to 25 s of the whole run's
+        // pace in the first area). A fifth of the whole run, and at least a
+        // minute, so that a short run's last customer does not decide it. A
+        // tutorial cut short starts again from its beginning, so a save from
+        // before its end plays the whole run again.
         const bool inTutorial = killedSave.find("Tutorial") == killedSave.end() || killedSave.at("Tutorial") == 0;
         const double played = inTutorial ? 0.0 : static_cast<double>(o.frame) / 60.0;
-        const double rest = s.seconds - played + s.seconds / 5.0;
+        const double rest = s.seconds - played + std::max(s.seconds / 5.0, kLostVisitSeconds);
         const int code = Run(GameArgs(s, save, rest, true));
         Save continued;
         if (code != 0) {

@@ -27,16 +27,16 @@ bool AutoplayWalker::Steer(InputService& input, const Vec3& player, const std::o
     const double now = world_.clock().time;
     if (now - plannedAt_ >= kReplanSeconds || FloorDistance(planned_, *goal) > 0.25f) {
         path_ = world_.System<NavSystem>().CalculatePath(player, *goal);
+        nextCorner_ = 0;
         planned_ = *goal;
         plannedAt_ = now;
     }
-    // The first corner not reached yet; straight for the goal past the last.
-    Vec3 toward = *goal;
-    for (const Vec3& corner : path_)
-        if (FloorDistance(player, corner) > kCornerReached) {
-            toward = corner;
-            break;
-        }
+    // Corners are followed in order, and one reached stays behind: the path
+    // starts where the player stood, and heading back to every corner left
+    // more than a step behind would walk it to and fro on the spot.
+    while (nextCorner_ < path_.size() && FloorDistance(player, path_[nextCorner_]) <= kCornerReached) ++nextCorner_;
+    // Straight for the goal past the last corner.
+    const Vec3 toward = nextCorner_ < path_.size() ? path_[nextCorner_] : *goal;
     Vec2 push(toward.x - player.x, toward.z - player.z);
     const float length = glm::length(push);
     if (length < 1e-4f) return true;

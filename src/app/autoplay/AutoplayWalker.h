@@ -44,6 +44,7 @@ public:
 private:
     World& world_;
     std::vector<Vec3> path_;
+    std::size_t nextCorner_ = 0;  // the corner of path_ it heads for
     Vec3 planned_{0.0f};
     double plannedAt_ = -1e9;
     bool holding_ = false;

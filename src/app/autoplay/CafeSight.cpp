@@ -1,6 +1,8 @@
 #include "app/autoplay/CafeSight.h"
 
 #include <charconv>
+#include <cstdint>
+#include <string_view>
 
 #include "app/autoplay/TaggedObjects.h"
 #include "platform/loop/World.h"
@@ -56,29 +58,68 @@ void SeeButtons(World& world, CafeSight& s) {
     }
 }
 
+// The tags the look knows.
+enum Kind : std::uint8_t {
+    kOther,
+    kPlayer,
+    kGroundMoney,
+    kComputerPad,
+    kLandPad,
+    kTutorialPad,
+    kCustomer,
+    kDesk,
+    kPile,
+    kUpgrade,
+};
+
+std::uint8_t KindOf(std::string_view tag) {
+    if (tag == "Player") return kPlayer;
+    if (tag == "GroundMoney") return kGroundMoney;
+    if (tag == "AddComputer") return kComputerPad;
+    if (tag == "AddLand") return kLandPad;
+    if (tag == "AddTutorialComputer") return kTutorialPad;
+    if (tag == "Customer") return kCustomer;
+    if (tag == "ComputerManagerTable") return kDesk;
+    if (tag == "CashCollect") return kPile;
+    if (tag == "Upgrade") return kUpgrade;
+    return kOther;
+}
+
 // One tagged object as it shows, by its tag alone: the managers are read
 // once, below. Only an object of interest has its place worked out.
-void SeeObject(const GameObject& o, CafeSight& s) {
-    if (o.CompareTag("Player")) {
-        s.seen = true;
-        s.player = o.transform.position();
-    } else if (o.CompareTag("GroundMoney")) {
-        // A piece picked up shrinks to nothing and stays where it was.
-        if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(o.transform.position());
-    } else if (o.CompareTag("AddComputer") || o.CompareTag("AddLand") || o.CompareTag("AddTutorialComputer")) {
-        s.pads.push_back({o.transform.position(), Reads(o.GetChild(0)), o.CompareTag("AddLand"),
-                          o.CompareTag("AddTutorialComputer")});
-    } else if (o.CompareTag("Customer")) {
-        const GameObject* prompt = o.GetChild(kStartPrompt);
-        if (prompt && prompt->activeSelf()) s.customersToStart.push_back(o.transform.position());
-        const GameObject* cash = o.GetChild(kCashBundle);
-        if (cash && cash->activeSelf()) ++s.customersWithCash;
-    } else if (o.CompareTag("ComputerManagerTable")) {
-        s.desk = o.transform.position();
-    } else if (o.CompareTag("CashCollect")) {
-        s.pile = o.transform.position();
-    } else if (o.CompareTag("Upgrade")) {
-        s.upgradeArea = o.transform.position();
+void SeeObject(const GameObject& o, std::uint8_t kind, CafeSight& s) {
+    switch (kind) {
+        case kPlayer:
+            s.seen = true;
+            s.player = o.transform.position();
+            break;
+        case kGroundMoney:
+            // A piece picked up shrinks to nothing and stays where it was.
+            if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(o.transform.position());
+            break;
+        case kComputerPad:
+        case kLandPad:
+        case kTutorialPad:
+            s.pads.push_back({o.transform.position(), Reads(o.GetChild(0)), kind == kLandPad, kind == kTutorialPad});
+            break;
+        case kCustomer: {
+            const GameObject* prompt = o.GetChild(kStartPrompt);
+            if (prompt && prompt->activeSelf()) s.customersToStart.push_back(o.transform.position());
+            const GameObject* cash = o.GetChild(kCashBundle);
+            if (cash && cash->activeSelf()) ++s.customersWithCash;
+            break;
+        }
+        case kDesk:
+            s.desk = o.transform.position();
+            break;
+        case kPile:
+            s.pile = o.transform.position();
+            break;
+        case kUpgrade:
+            s.upgradeArea = o.transform.position();
+            break;
+        default:
+            break;
     }
 }
 
@@ -113,8 +154,10 @@ CafeSight CafeSight::Look(World& world) {
 
 CafeSight CafeSight::Look(World& world, TaggedObjects& tagged) {
     CafeSight s;
-    for (const GameObject* o : tagged.Of(world.scene()))
-        if (ShownWithItsParents(*o)) SeeObject(*o, s);
+    const std::vector<const GameObject*>& objects = tagged.Of(world.scene());
+    const std::vector<std::uint8_t>& kinds = tagged.Kinds(KindOf);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (kinds[i] != kOther && ShownWithItsParents(*objects[i])) SeeObject(*objects[i], kinds[i], s);
     SeeManagers(s);
     if (s.panelOpen) SeeButtons(world, s);
     return s;

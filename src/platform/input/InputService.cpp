@@ -1,6 +1,7 @@
 #include "platform/input/InputService.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/loop/World.h"
 
@@ -34,6 +35,30 @@ void InputService::Tell(InputFeed::Kind kind, std::string_view key, const Vec2& 
     if (listener_) listener_(InputFeed{kind, key, position});
 }
 
+namespace {
+
+// The keys the two axes read, one bit each.
+constexpr std::uint8_t kRight = 1, kLeft = 2, kUp = 4, kDown = 8;
+
+std::uint8_t AxisBit(std::string_view key) {
+    if (key == "Right" || key == "D") return kRight;
+    if (key == "Left" || key == "A") return kLeft;
+    if (key == "Up" || key == "W") return kUp;
+    if (key == "Down" || key == "S") return kDown;
+    return 0;
+}
+
+}  // namespace
+
+// The axis keys held now, worked out when a key goes down or up: the player
+// reads both axes every physics step, and a key changes far more rarely.
+void InputService::CountAxisKeys() {
+    for (std::uint8_t& n : axisHeld_) n = 0;
+    for (const HeldKey& k : keys_)
+        if (k.length != 0)
+            if (const std::uint8_t bit = AxisBit(k.view()); bit != 0) ++axisHeld_[std::countr_zero(bit)];
+}
+
 // A name no key has, or a seventeenth key held at once, is not kept.
 void InputService::KeyDown(std::string_view key) {
     Tell(InputFeed::Kind::KeyDown, key, position_);
@@ -48,13 +73,17 @@ void InputService::KeyDown(std::string_view key) {
     for (HeldKey& k : keys_)
         if (k.length == 0) {
             keep(k);
+            CountAxisKeys();
             return;
         }
 }
 
 void InputService::KeyUp(std::string_view key) {
     Tell(InputFeed::Kind::KeyUp, key, position_);
-    if (HeldKey* k = Find(key)) k->length = 0;
+    if (HeldKey* k = Find(key)) {
+        k->length = 0;
+        CountAxisKeys();
+    }
 }
 
 void InputService::PointerDown(const Vec2& p) {
@@ -62,6 +91,7 @@ void InputService::PointerDown(const Vec2& p) {
     position_ = p;
     if (held_) return;
     held_ = true;
+    downAt_ = p;
     down_ = Upcoming();
 }
 
@@ -94,14 +124,14 @@ bool InputService::GetKeyDown(std::string_view key) const {
 }
 
 float InputService::GetAxisRaw(std::string_view axis) const {
-    auto either = [this](const char* a, const char* b) { return GetKey(a) || GetKey(b); };
+    const auto held = [this](std::uint8_t bit) { return axisHeld_[std::countr_zero(bit)] != 0; };
     float v = 0;
     if (axis == "Horizontal") {
-        if (either("Right", "D")) v += 1;
-        if (either("Left", "A")) v -= 1;
+        if (held(kRight)) v += 1;
+        if (held(kLeft)) v -= 1;
     } else if (axis == "Vertical") {
-        if (either("Up", "W")) v += 1;
-        if (either("Down", "S")) v -= 1;
+        if (held(kUp)) v += 1;
+        if (held(kDown)) v -= 1;
     }
     return v;
 }

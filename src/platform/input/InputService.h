@@ -58,6 +58,9 @@ public:
     bool pointerHeld() const { return held_; }
     // Screen pixels, origin at the bottom left, y up.
     Vec2 pointerPosition() const { return position_; }
+    // Where the pointer went down last, wherever it has moved since (a
+    // finger may move in the same frame, before any step has seen it go down).
+    Vec2 pointerDownPosition() const { return downAt_; }
 
 private:
     struct Moment {
@@ -83,6 +86,9 @@ private:
     HeldKey* Find(std::string_view key);
     const HeldKey* Find(std::string_view key) const;
     std::array<HeldKey, kMaxHeldKeys> keys_{};
+    // How many of the keys held now push each way (right, left, up, down).
+    std::array<std::uint8_t, 4> axisHeld_{};
+    void CountAxisKeys();
     // The last presses, newest overwriting oldest: more keys than this
     // never go down within one frame.
     static constexpr std::size_t kRecentPresses = 8;
@@ -93,6 +99,7 @@ private:
     std::array<Press, kRecentPresses> presses_{};
     std::size_t nextPress_ = 0;
     Vec2 position_{0.0f};
+    Vec2 downAt_{0.0f};
     bool held_ = false;
     Moment down_, up_;
 };
@@ -106,6 +113,7 @@ struct Input {
     static bool GetMouseButton(int button) { return button == 0 && service().pointerHeld(); }
     static bool GetMouseButtonUp(int button) { return button == 0 && service().pointerUp(); }
     static Vec3 mousePosition() { return Vec3(service().pointerPosition(), 0.0f); }
+    static Vec3 mouseDownPosition() { return Vec3(service().pointerDownPosition(), 0.0f); }
 };
 
 }  // namespace lc

@@ -168,6 +168,7 @@ void Scene::ClearForReuse(GameObject& gone) {
     gone.children_.clear();
     gone.parent_ = nullptr;
     gone.transform.parent_ = nullptr;
+    gone.transform.Mark();
     // Room for the usual object of any tree, so that whichever object asks
     // for this storage next finds it large enough; a failure only leaves
     // the storage as it was.

@@ -37,7 +37,16 @@ Transform::ReadPass::~ReadPass() {
     if (--gPassDepth == 0) gPass = 0;
 }
 
-void Transform::Wrote() { ++writes_; }
+void Transform::Wrote() {
+    ++writes_;
+    Mark();
+}
+
+void Transform::Mark() {
+    if (marked_) return;
+    marked_ = true;
+    for (GameObject* child : owner_->children()) child->transform.Mark();
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     if (SameBits(p, localPosition_)) return;
@@ -78,7 +87,10 @@ std::uint64_t Transform::WorkOutVersion() const {
         ownVersion_ = NextVersion();
     }
     chainVersion_ = p ? std::max(ownVersion_, p->version()) : ownVersion_;
-    checkedAtWrites_ = writes_;
+    // A parent written again within a read pass answers as it did at its
+    // first look and stays marked: so does this one, so that the next look
+    // after the pass sees the write.
+    marked_ = p && p->marked_;
     return chainVersion_;
 }
 

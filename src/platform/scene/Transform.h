@@ -10,12 +10,13 @@ class GameObject;
 // Position, rotation and scale of one object relative to its parent.
 //
 // The local values are written through their setters, which count every
-// write that changes a bit. The world values are kept from the last read
-// and worked out again only when a local value of this transform or of a
-// parent, or the parent itself, differs from what that read saw.
-// version() tells a reader (physics, navigation) whether anything up the
-// chain changed since it last looked; while nothing anywhere was written it
-// answers at once.
+// write that changes a bit and mark the transform and everything under it
+// as worth a look. The world values are kept from the last read and worked
+// out again only when a local value of this transform or of a parent, or
+// the parent itself, differs from what that read saw. version() tells a
+// reader (physics, navigation) whether anything up the chain changed since
+// it last looked; unless something up its own chain was written since, it
+// answers at once, however busy the rest of the scene is.
 class Transform {
 public:
     explicit Transform(GameObject& owner);
@@ -39,7 +40,7 @@ public:
     // Changes whenever the world pose may have changed: a local value of
     // this transform or of any parent was written with different bits, or
     // the object moved to another parent. Equal numbers mean an equal pose.
-    std::uint64_t version() const { return checkedAtWrites_ == writes_ ? chainVersion_ : WorkOutVersion(); }
+    std::uint64_t version() const { return marked_ ? WorkOutVersion() : chainVersion_; }
 
     // While one lives, version() looks at each transform once and gives the
     // same answer after that: for a system that reads many transforms in a
@@ -98,6 +99,11 @@ private:
     const Vec3& WorkOutPosition(std::uint64_t version) const;
 
     void Wrote();
+    // This transform and every one under it are worth a look at the next
+    // read. An unmarked transform has no marked one above it, so a mark
+    // stops at a transform already marked: a walker's body written every
+    // frame, and read by nobody in between, costs one step a write.
+    void Mark();
     void SetParent(Transform* parent);
 
     Vec3 localPosition_{0.0f};
@@ -113,7 +119,7 @@ private:
     mutable std::uint64_t ownVersion_;
     mutable std::uint64_t chainVersion_ = 0;  // version() as of its last call
     mutable std::uint64_t checkedInPass_ = 0;
-    mutable std::uint64_t checkedAtWrites_ = ~std::uint64_t{0};  // writes() when version() last worked it out
+    mutable bool marked_ = true;  // something up the chain may have been written since the last look
     mutable WorldCache world_;
     // position() as of that version.
     mutable std::uint64_t positionVersion_ = 0;

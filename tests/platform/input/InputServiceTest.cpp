@@ -40,6 +40,21 @@ TEST(InputService, AxesAreRawAndOpposingKeysCancel) {
         EXPECT_EQ(Input::GetAxisRaw("Vertical"), c.v);
     }
     EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 0);
+
+    // Two keys for one way: letting go of one still pushes.
+    in.ReleaseAll();
+    in.KeyDown("Right");
+    in.KeyDown("D");
+    in.KeyUp("D");
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1) << "Right is still held";
+    in.KeyUp("Right");
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+    // A key beyond the sixteen held at once is not kept, and does not push.
+    for (int i = 0; i < 16; ++i) in.KeyDown("F" + std::to_string(i));
+    in.KeyDown("Up");
+    EXPECT_FALSE(in.GetKey("Up"));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0);
+    in.ReleaseAll();
 }
 
 TEST(InputService, PointerEdgeLastsOneFrameAndReachesThePhysicsStepEvenInAStepFreeFrame) {

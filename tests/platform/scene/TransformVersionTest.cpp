@@ -147,3 +147,33 @@ TEST(TransformVersion, AValueWrittenAndPutBackBeforeAnyoneLooksKeepsTheVersion) 
     EXPECT_NE(t.version(), first);
     ExpectNear(t.position(), Vec3(12, 9, 9), "after the parent moved");
 }
+
+// A write marks what is under it until someone looks; a mark stops at a
+// transform already marked. A look inside a read pass, after a write the
+// pass does not see, must leave the marks so that the next look sees it.
+TEST(TransformVersion, AWriteUpTheChainIsSeenByEveryTransformUnderIt) {
+    Chain chain;
+    GameObject& sibling = chain.world.scene().CreateObject("Sibling", &chain.middle);
+    Transform& t = chain.child.transform;
+    ExpectNear(t.position(), Vec3(4, 0, 0), "at first");
+    chain.top.transform.SetLocalPosition(Vec3(2, 0, 0));
+    {
+        const Transform::ReadPass pass;
+        t.version();
+        chain.top.transform.SetLocalPosition(Vec3(3, 0, 0));
+        // Its first look: the parent answers as at its own first look in
+        // the pass, and the sibling keeps a position for that answer.
+        sibling.transform.position();
+    }
+    chain.top.transform.SetLocalPosition(Vec3(4, 0, 0));
+    ExpectNear(sibling.transform.position(), Vec3(5, 0, 0), "the sibling after the pass");
+    ExpectNear(t.position(), Vec3(7, 0, 0), "the child after the pass");
+
+    // Only the parent is read between two writes of the grandparent: the
+    // second write finds the child and the sibling still marked.
+    chain.top.transform.SetLocalPosition(Vec3(5, 0, 0));
+    chain.middle.transform.version();
+    chain.top.transform.SetLocalPosition(Vec3(6, 0, 0));
+    ExpectNear(t.position(), Vec3(9, 0, 0), "the child after two writes");
+    ExpectNear(sibling.transform.position(), Vec3(7, 0, 0), "the sibling after two writes");
+}
