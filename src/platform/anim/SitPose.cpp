@@ -28,6 +28,17 @@ void SitPose::Awake() {
 }
 
 namespace {
+// One word of each, compared, and both stepped past it.
+template <class Word>
+bool SameWord(const char*& x, const char*& y) {
+    Word u, v;
+    std::memcpy(&u, x, sizeof u);
+    std::memcpy(&v, y, sizeof v);
+    x += sizeof u;
+    y += sizeof v;
+    return u == v;
+}
+
 // A settled part compares its parameter's name every frame: a few letters,
 // compared in place a word at a time, the terminator that ends both
 // strings included ("Sit" and its end are one word).
@@ -36,22 +47,11 @@ bool SameName(const std::string& a, const std::string& b) {
     const char* x = a.c_str();
     const char* y = b.c_str();
     std::size_t left = a.size() + 1;
-    for (; left >= sizeof(std::uint64_t); left -= sizeof(std::uint64_t)) {
-        std::uint64_t u, v;
-        std::memcpy(&u, x, sizeof u);
-        std::memcpy(&v, y, sizeof v);
-        if (u != v) return false;
-        x += sizeof u;
-        y += sizeof v;
-    }
+    for (; left >= sizeof(std::uint64_t); left -= sizeof(std::uint64_t))
+        if (!SameWord<std::uint64_t>(x, y)) return false;
     if (left >= sizeof(std::uint32_t)) {
-        std::uint32_t u, v;
-        std::memcpy(&u, x, sizeof u);
-        std::memcpy(&v, y, sizeof v);
-        if (u != v) return false;
-        x += sizeof u;
-        y += sizeof v;
-        left -= sizeof u;
+        if (!SameWord<std::uint32_t>(x, y)) return false;
+        left -= sizeof(std::uint32_t);
     }
     for (; left > 0; --left)
         if (*x++ != *y++) return false;
