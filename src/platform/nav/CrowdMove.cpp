@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace lc {
@@ -10,6 +11,32 @@ namespace lc {
 namespace {
 // The longest corridor a crowd keeps (Detour's crowd plans no longer path).
 constexpr int kMostPolygons = 256;
+
+// The height every corner of a polygon and of its detail mesh shares, when
+// they share one: such a floor is that high wherever it holds the point,
+// as Detour's own lookup would find it. A zero with its sign set is left to
+// Detour, whose sum would lose the sign.
+bool FlatAt(const dtMeshTile& tile, const dtPoly& poly, float& height) {
+    const float y = tile.verts[poly.verts[0] * 3 + 1];
+    if (y == 0.0f && std::signbit(y)) return false;
+    for (int i = 1; i < poly.vertCount; ++i)
+        if (tile.verts[poly.verts[i] * 3 + 1] != y) return false;
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (unsigned int i = 0; i < detail.vertCount; ++i)
+        if (tile.detailVerts[(detail.vertBase + i) * 3 + 1] != y) return false;
+    height = y;
+    return true;
+}
+
+// The floor's height at `at` when it lies inside the polygon; false when it
+// lies outside.
+bool HeightWithin(const dtNavMeshQuery& query, dtPolyRef ref, const dtMeshTile& tile, const dtPoly& poly,
+                  const float* at, float& height) {
+    if (!FlatAt(tile, poly, height)) return dtStatusSucceed(query.getPolyHeight(ref, at, &height));
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly.vertCount; ++i) dtVcopy(&verts[i * 3], &tile.verts[poly.verts[i] * 3]);
+    return dtPointInPolygon(at, verts, poly.vertCount);
+}
 }  // namespace
 
 bool CrowdMove::Along(dtPathCorridor& corridor, const float* to, dtNavMeshQuery& query, const dtQueryFilter& filter) {
@@ -37,7 +64,7 @@ bool CrowdMove::WithinFirstPolygon(dtPathCorridor& corridor, const float* to, co
     // The floor's height is found only inside the polygon: failing, the step
     // left it.
     float height = corridor.getPos()[1];
-    if (dtStatusFailed(query.getPolyHeight(first, to, &height))) return false;
+    if (!HeightWithin(query, first, *tile, *poly, to, height)) return false;
     float at[3];
     dtVcopy(at, to);
     at[1] = height;
