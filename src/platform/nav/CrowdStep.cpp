@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/nav/CrowdDetour.h"
+#include "platform/nav/CrowdMove.h"
 
 namespace lc {
 
@@ -114,7 +115,7 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
     for (int slot : walkers_) {
         dtCrowdAgent& ag = *agents[slot];
         // Along the floor: a move into a wall slides along it.
-        ag.corridor.movePosition(ag.npos, &query, &filter);
+        CrowdMove::Along(ag.corridor, ag.npos, query, filter);
         dtVcopy(ag.npos, ag.corridor.getPos());
     }
     return true;
