@@ -1,39 +1,18 @@
 #include "platform/ui/InterfaceWalk.h"
 
 #include <algorithm>
-#include <type_traits>
-#include <typeinfo>
 
 #include "platform/loop/World.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ExactType.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
 
 namespace lc {
-
-namespace {
-
-// The interface's component classes are final, so a component is one of
-// them exactly when its type is: cheaper than a cast through the hierarchy,
-// and the walk asks it of every component it passes.
-template <class T>
-T* Exactly(Component* c) {
-    static_assert(std::is_final_v<T>);
-    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-}
-
-template <class T>
-T* FirstOf(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (T* t = Exactly<T>(c.get())) return t;
-    return nullptr;
-}
-
-}  // namespace
 
 bool InterfaceItem::Contains(const Vec2& p) const {
     const Vec4 local = glm::inverse(world) * Vec4(p, 0.0f, 1.0f);
