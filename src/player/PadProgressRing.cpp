@@ -5,6 +5,7 @@
 #include "state/ComputerPrice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sceneio/Registry.h"
+#include "platform/ui/ExactType.h"
 #include "platform/ui/Image.h"
 
 namespace lc {
@@ -18,7 +19,7 @@ float PadProgressRing::PaidShare(int full, int remaining) {
 
 // After the frame's drain step, so that the ring and the label move together.
 void PadProgressRing::LateUpdate() {
-    Image* fill = gameObject().GetComponent<Image>();
+    Image* fill = FirstOf<Image>(gameObject());
     const GameObject* pad = gameObject().parent();
     if (!fill || !pad) return;
     if (const ComputerPrice* price = pad->GetComponent<ComputerPrice>())

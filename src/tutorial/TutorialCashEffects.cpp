@@ -62,8 +62,10 @@ Routine Tutorial::CollectingEffect(Ref<GameObject> other) {
 }
 
 // The piece stays where it shrank, at scale 0; its worth goes on as a coin
-// flying over the screen to the score.
+// flying over the screen to the score. Its body goes: frozen and touching
+// nothing, it would be stepped for the rest of the game all the same.
 void Tutorial::TurnIntoScreenCoin(GameObject& piece) {
+    if (auto* body = piece.GetComponent<Rigidbody>()) body->SetEnabled(false);
     const GameManager* gm = GameManager::instance;
     const GameObject* coinTemplate = gm ? gm->cash2D.get() : nullptr;
     if (coinTemplate) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/InterfaceWalk.h"
 
 using namespace lc;
 
@@ -54,23 +56,36 @@ TEST(TaggedObjects, InTreeOrderAndFollowingEveryChangeOfTheTree) {
 }
 
 // Showing and hiding changes no tree: a look through kept tagged objects
-// must still skip what sits under a hidden parent, as a fresh walk does.
+// must still skip what sits under a hidden parent, as a fresh walk does, and
+// a sight looked into again forgets what it saw before.
 TEST(TaggedObjects, ALookThroughThemSeesWhatAFreshLookSees) {
     World w;
     Scene& scene = w.scene();
     GameObject& floor = Make(scene, "Floor", "Untagged");
     GameObject& cash = Make(scene, "Cash", "GroundMoney", &floor);
     cash.transform.SetLocalPosition(Vec3(1, 0, 2));
-    Make(scene, "Player", "Player").transform.SetLocalPosition(Vec3(3, 0, 0));
+    GameObject& player = Make(scene, "Player", "Player");
+    player.transform.SetLocalPosition(Vec3(3, 0, 0));
     TaggedObjects tagged;
-    for (bool floorShown : {true, false, true}) {
-        SCOPED_TRACE(floorShown);
-        floor.SetActive(floorShown);
+    TaggedObjects keptForAgain;
+    InterfaceWalk panel;
+    CafeSight again;
+    struct Case {
+        bool floorShown, playerShown;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "floor " << c.floorShown << ", player " << c.playerShown);
+        floor.SetActive(c.floorShown);
+        player.SetActive(c.playerShown);
         const CafeSight kept = CafeSight::Look(w, tagged);
         const CafeSight fresh = CafeSight::Look(w);
-        EXPECT_EQ(kept.groundCash, fresh.groundCash);
-        EXPECT_EQ(kept.groundCash.size(), floorShown ? 1u : 0u);
-        EXPECT_TRUE(kept.seen);
-        EXPECT_EQ(kept.player, fresh.player);
+        again.LookAgain(w, keptForAgain, panel);
+        for (const CafeSight* s : std::initializer_list<const CafeSight*>{&kept, &again}) {
+            EXPECT_EQ(s->groundCash, fresh.groundCash);
+            EXPECT_EQ(s->seen, fresh.seen);
+            EXPECT_EQ(s->player, fresh.player);
+        }
+        EXPECT_EQ(fresh.groundCash.size(), c.floorShown ? 1u : 0u);
+        EXPECT_EQ(fresh.seen, c.playerShown);
     }
 }

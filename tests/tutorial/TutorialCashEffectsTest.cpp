@@ -58,8 +58,10 @@ TEST(TutorialCashEffects, APieceRisesFliesToThePlayerShrinksAndPays25) {
     EXPECT_EQ(coin.transform.position().z, 0.0f) << "placed at a screen point";
     EXPECT_EQ(piece.transform.localScale(), Vec3(0.0f));
     EXPECT_TRUE(piece.activeSelf()) << "the piece stays, shrunk away";
+    EXPECT_FALSE(body.enabled()) << "its body is no longer stepped";
 
     stage.world().RunFor(0.6);
+    EXPECT_EQ(piece.transform.position(), Vec3(10, 0, -3)) << "without its body it still ends its flight";
     EXPECT_EQ(stage.Coins(), 0) << "the coin has reached the counter";
     stage.PutPlayerAt(piece.transform.position());
     stage.world().RunFor(1.0);

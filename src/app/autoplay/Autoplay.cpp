@@ -113,7 +113,8 @@ void Autoplay::BeforeFrame(InputService& input) {
         }
         return;
     }
-    const CafeSight s = CafeSight::Look(world_, tagged_);
+    sight_.LookAgain(world_, tagged_, panel_);
+    const CafeSight& s = sight_;
     if (!s.seen) return;
     if (s.panelOpen) {
         committed_.reset();

@@ -11,10 +11,12 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/autoplay/AutoplayWalker.h"
 #include "app/autoplay/CafeSight.h"
 #include "app/autoplay/TaggedObjects.h"
+#include "platform/ui/InterfaceWalk.h"
 
 namespace lc {
 
@@ -33,7 +35,7 @@ public:
 
 private:
     struct Goal {
-        std::string aim;
+        std::string_view aim;  // one of Choose's own words
         std::optional<Vec3> at;
         float near = 0.5f;
     };
@@ -43,7 +45,10 @@ private:
 
     World& world_;
     AutoplayWalker walker_;
+    // What the look keeps from one frame to the next.
     TaggedObjects tagged_;
+    InterfaceWalk panel_;
+    CafeSight sight_;
     std::string aim_;
     // A tap in progress: the finger comes down one frame, up the next.
     std::optional<Vec2> tapping_;

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "app/autoplay/TaggedObjects.h"
 #include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ExactType.h"
 #include "platform/ui/InterfaceWalk.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
@@ -24,9 +26,18 @@ constexpr std::size_t kStartPrompt = 5;
 
 bool Shown(const GameObject& o) { return !o.isTemplate() && o.activeInHierarchy() && !o.destroyPending(); }
 
+// The first label on the object or under it, shown or not, as
+// GetComponentInChildren finds it.
+const TextLabel* LabelIn(const GameObject& o) {
+    if (const TextLabel* own = FirstOf<TextLabel>(o)) return own;
+    for (const GameObject* c : o.children())
+        if (const TextLabel* label = LabelIn(*c)) return label;
+    return nullptr;
+}
+
 // The number a label reads; 0 when it reads none.
 int Reads(const GameObject* o) {
-    const TextLabel* label = o ? o->GetComponentInChildren<TextLabel>(true) : nullptr;
+    const TextLabel* label = o ? LabelIn(*o) : nullptr;
     if (!label) return 0;
     int v = 0;
     const std::string& t = label->text;
@@ -40,8 +51,12 @@ const GameObject* ChildNamed(const GameObject& o, const std::string& name) {
     return nullptr;
 }
 
-void SeeButtons(World& world, CafeSight& s) {
-    InterfaceWalk walk;
+const GameObject* ChildAt(const GameObject& o, std::size_t i) {
+    const std::vector<GameObject*>& children = o.children();
+    return i < children.size() ? children[i] : nullptr;
+}
+
+void SeeButtons(World& world, InterfaceWalk& walk, CafeSight& s) {
     walk.Collect(world.scene(), world.services().Get<Screen>());
     for (const InterfaceItem& item : walk.items()) {
         if (!item.ownButton || !item.ownButton->acceptsTaps()) continue;
@@ -60,7 +75,7 @@ void SeeButtons(World& world, CafeSight& s) {
 
 // The tags the look knows.
 enum Kind : std::uint8_t {
-    kOther,
+    kOther,  // 0: the tagged objects list leaves these out
     kPlayer,
     kGroundMoney,
     kComputerPad,
@@ -85,27 +100,44 @@ std::uint8_t KindOf(std::string_view tag) {
     return kOther;
 }
 
+// Nothing under a hidden object, a template or one on its way out shows.
+bool ShownWithItsParents(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (!Shown(*p)) return false;
+    return true;
+}
+
 // One tagged object as it shows, by its tag alone: the managers are read
-// once, below. Only an object of interest has its place worked out.
+// once, below. Only an object of interest has its place worked out, and
+// what rules an object out by itself is asked before the walk up its
+// parents.
 void SeeObject(const GameObject& o, std::uint8_t kind, CafeSight& s) {
+    switch (kind) {
+        case kGroundMoney:
+            // A piece picked up shrinks to nothing and stays where it was.
+            if (o.transform.localScale().x > 0.01f && ShownWithItsParents(o))
+                s.groundCash.push_back(o.transform.position());
+            return;
+        case kComputerPad:
+        case kLandPad:
+        case kTutorialPad:
+            if (ShownWithItsParents(o))
+                s.pads.push_back(
+                    {o.transform.position(), Reads(ChildAt(o, 0)), kind == kLandPad, kind == kTutorialPad});
+            return;
+        default:
+            break;
+    }
+    if (!ShownWithItsParents(o)) return;
     switch (kind) {
         case kPlayer:
             s.seen = true;
             s.player = o.transform.position();
             break;
-        case kGroundMoney:
-            // A piece picked up shrinks to nothing and stays where it was.
-            if (o.transform.localScale().x > 0.01f) s.groundCash.push_back(o.transform.position());
-            break;
-        case kComputerPad:
-        case kLandPad:
-        case kTutorialPad:
-            s.pads.push_back({o.transform.position(), Reads(o.GetChild(0)), kind == kLandPad, kind == kTutorialPad});
-            break;
         case kCustomer: {
-            const GameObject* prompt = o.GetChild(kStartPrompt);
+            const GameObject* prompt = ChildAt(o, kStartPrompt);
             if (prompt && prompt->activeSelf()) s.customersToStart.push_back(o.transform.position());
-            const GameObject* cash = o.GetChild(kCashBundle);
+            const GameObject* cash = ChildAt(o, kCashBundle);
             if (cash && cash->activeSelf()) ++s.customersWithCash;
             break;
         }
@@ -121,13 +153,6 @@ void SeeObject(const GameObject& o, std::uint8_t kind, CafeSight& s) {
         default:
             break;
     }
-}
-
-// Nothing under a hidden object, a template or one on its way out shows.
-bool ShownWithItsParents(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (!Shown(*p)) return false;
-    return true;
 }
 
 void SeeManagers(CafeSight& s) {
@@ -154,13 +179,32 @@ CafeSight CafeSight::Look(World& world) {
 
 CafeSight CafeSight::Look(World& world, TaggedObjects& tagged) {
     CafeSight s;
-    const std::vector<const GameObject*>& objects = tagged.Of(world.scene());
-    const std::vector<std::uint8_t>& kinds = tagged.Kinds(KindOf);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (kinds[i] != kOther && ShownWithItsParents(*objects[i])) SeeObject(*objects[i], kinds[i], s);
-    SeeManagers(s);
-    if (s.panelOpen) SeeButtons(world, s);
+    InterfaceWalk panel;
+    s.LookAgain(world, tagged, panel);
     return s;
+}
+
+void CafeSight::LookAgain(World& world, TaggedObjects& tagged, InterfaceWalk& panel) {
+    Forget();
+    tagged.Of(world.scene());
+    for (const TaggedObjects::Kinded& k : tagged.Known(KindOf)) SeeObject(*k.object, k.kind, *this);
+    SeeManagers(*this);
+    if (panelOpen) SeeButtons(world, panel, *this);
+}
+
+// Everything back to a fresh sight's, the lists emptied but keeping their
+// storage.
+void CafeSight::Forget() {
+    CafeSight fresh;
+    fresh.groundCash.swap(groundCash);
+    fresh.pads.swap(pads);
+    fresh.customersToStart.swap(customersToStart);
+    fresh.buttons.swap(buttons);
+    fresh.groundCash.clear();
+    fresh.pads.clear();
+    fresh.customersToStart.clear();
+    fresh.buttons.clear();
+    *this = std::move(fresh);
 }
 
 }  // namespace lc

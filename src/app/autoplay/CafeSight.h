@@ -12,6 +12,7 @@
 
 namespace lc {
 
+class InterfaceWalk;
 class TaggedObjects;
 class World;
 
@@ -50,6 +51,13 @@ struct CafeSight {
     // The same, finding the tagged objects through `tagged`, which keeps
     // them from one look to the next while the scene's tree stays.
     static CafeSight Look(World& world, TaggedObjects& tagged);
+    // Looks again, as a fresh sight would see, into this one: a look every
+    // frame reuses the lists' storage, and `panel` keeps the interface's
+    // canvases for the next look at the open panel.
+    void LookAgain(World& world, TaggedObjects& tagged, InterfaceWalk& panel);
+
+private:
+    void Forget();
 };
 
 }  // namespace lc

@@ -1,5 +1,6 @@
 #include "app/autoplay/TaggedObjects.h"
 
+#include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -15,24 +16,25 @@ void Collect(const GameObject& o, std::vector<const GameObject*>& out) {
 }  // namespace
 
 const std::vector<const GameObject*>& TaggedObjects::Of(const Scene& scene) {
-    if (&scene != scene_ || scene.shapeVersion() != shapeVersion_) {
+    if (scene.world().serial() != worldSerial_ || scene.shapeVersion() != shapeVersion_) {
         tagged_.clear();
-        kinds_.clear();
+        known_.clear();
         kindOf_ = nullptr;
         for (const GameObject* root : scene.roots()) Collect(*root, tagged_);
-        scene_ = &scene;
+        worldSerial_ = scene.world().serial();
         shapeVersion_ = scene.shapeVersion();
     }
     return tagged_;
 }
 
-const std::vector<std::uint8_t>& TaggedObjects::Kinds(std::uint8_t (*kindOf)(std::string_view tag)) {
+const std::vector<TaggedObjects::Kinded>& TaggedObjects::Known(std::uint8_t (*kindOf)(std::string_view tag)) {
     if (kindOf != kindOf_) {
-        kinds_.clear();
-        for (const GameObject* o : tagged_) kinds_.push_back(kindOf(o->tag));
+        known_.clear();
+        for (const GameObject* o : tagged_)
+            if (const std::uint8_t kind = kindOf(o->tag)) known_.push_back({o, kind});
         kindOf_ = kindOf;
     }
-    return kinds_;
+    return known_;
 }
 
 }  // namespace lc

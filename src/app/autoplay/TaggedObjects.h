@@ -14,19 +14,29 @@ class Scene;
 
 class TaggedObjects {
 public:
+    // A tagged object a reader looks for, with the small number its
+    // `kindOf` gives its tag.
+    struct Kinded {
+        const GameObject* object;
+        std::uint8_t kind;
+    };
+
     // Every tagged object of the scene's tree, shown or not.
     const std::vector<const GameObject*>& Of(const Scene& scene);
-    // A small number for each object of the last list, given by `kindOf`
-    // from its tag once a list: a reader switches on it every frame instead
-    // of comparing the tag with each name it knows.
-    const std::vector<std::uint8_t>& Kinds(std::uint8_t (*kindOf)(std::string_view tag));
+    // Of the last list, the objects whose tag `kindOf` knows (gives other
+    // than 0), in the same order, worked out once a list: a reader switches
+    // on the kind every frame instead of comparing the tag with each name it
+    // knows, and never meets the tagged objects it has no use for.
+    const std::vector<Kinded>& Known(std::uint8_t (*kindOf)(std::string_view tag));
 
 private:
-    const Scene* scene_ = nullptr;
+    // The tree the lists were found in: its world's serial, since a scene
+    // made where another was freed may have the same address and version.
+    std::uint64_t worldSerial_ = 0;
     std::uint64_t shapeVersion_ = 0;
     std::vector<const GameObject*> tagged_;
-    std::vector<std::uint8_t> kinds_;
-    std::uint8_t (*kindOf_)(std::string_view) = nullptr;  // what kinds_ was worked out with
+    std::vector<Kinded> known_;
+    std::uint8_t (*kindOf_)(std::string_view) = nullptr;  // what known_ was worked out with
 };
 
 }  // namespace lc

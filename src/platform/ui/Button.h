@@ -15,7 +15,7 @@ namespace lc {
 template <class T>
 class Fields;
 
-class Button : public Component {
+class Button final : public Component {
 public:
     static void Describe(Fields<Button>& f);
 

@@ -11,7 +11,7 @@ namespace lc {
 template <class T>
 class Fields;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static void Describe(Fields<Canvas>& f);
 

@@ -14,7 +14,7 @@ class Fields;
 
 enum class FillMethod { Horizontal, Vertical, Radial };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     static void Describe(Fields<Image>& f);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/loop/World.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ExactType.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -24,12 +26,20 @@ bool InterfaceItem::BlocksTaps() const {
 
 void InterfaceWalk::Collect(Scene& scene, const Screen& screen) {
     const Scene::WalkGuard walking(scene);
-    canvases_.clear();
+    if (scene.world().serial() != worldSerial_ || scene.shapeVersion() != shapeVersion_) {
+        sites_.clear();
+        for (GameObject* root : scene.roots()) FindSites(*root);
+        worldSerial_ = scene.world().serial();
+        shapeVersion_ = scene.shapeVersion();
+    }
     items_.clear();
-    for (GameObject* root : scene.roots()) FindCanvases(*root, Mat4(1.0f));
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    FindCanvases();
+    // Sorted already (one canvas, as a rule), the sort's buffer is spared.
+    const auto byOrder = [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    });
+    };
+    if (!std::is_sorted(canvases_.begin(), canvases_.end(), byOrder))
+        std::stable_sort(canvases_.begin(), canvases_.end(), byOrder);
     const PixelRect screenRect{Vec2(0.0f), screen.size()};
     for (const CanvasEntry& e : canvases_) {
         const float scale = e.canvas->ScaleFactor(screen.size());
@@ -38,14 +48,28 @@ void InterfaceWalk::Collect(Scene& scene, const Screen& screen) {
     }
 }
 
-void InterfaceWalk::FindCanvases(GameObject& o, const Mat4& parentWorld) {
-    if (!o.activeInHierarchy()) return;
-    const Mat4 world = parentWorld * o.transform.localMatrix();
-    if (auto* c = o.GetComponent<Canvas>()) {
-        if (c->enabled()) canvases_.push_back({c, world});
+void InterfaceWalk::FindSites(GameObject& o) {
+    if (Canvas* c = FirstOf<Canvas>(o)) {
+        sites_.push_back({&o, c});
         return;
     }
-    for (GameObject* child : o.children()) FindCanvases(*child, world);
+    for (GameObject* child : o.children()) FindSites(*child);
+}
+
+// A site shows when it and every object above it are active; the objects
+// above it hold no canvas, so it is the canvas a walk from the root meets.
+void InterfaceWalk::FindCanvases() {
+    canvases_.clear();
+    for (const CanvasSite& site : sites_)
+        if (site.object->activeInHierarchy() && site.canvas->enabled())
+            canvases_.push_back({site.canvas, WorldOf(*site.object)});
+}
+
+// From the identity and the root down: the very product a walk from the
+// roots forms, to the last bit.
+Mat4 InterfaceWalk::WorldOf(const GameObject& o) {
+    const Mat4 above = o.parent() ? WorldOf(*o.parent()) : Mat4(1.0f);
+    return above * o.transform.localMatrix();
 }
 
 void InterfaceWalk::Visit(GameObject& o, const Canvas& canvas, const Mat4& parentWorld, const PixelRect& parentRect,
@@ -56,7 +80,7 @@ void InterfaceWalk::Visit(GameObject& o, const Canvas& canvas, const Mat4& paren
     item.canvas = &canvas;
     item.scale = scale;
     item.world = parentWorld * o.transform.localMatrix();
-    if (const auto* rt = o.GetComponent<RectTransform>()) {
+    if (const auto* rt = FirstOf<RectTransform>(o)) {
         Vec2 pivotPosition, size;
         InterfaceLayout::Arrange(*rt, parentRect, scale, pivotPosition, size);
         item.rect = {-rt->pivot * size, size};
@@ -67,9 +91,9 @@ void InterfaceWalk::Visit(GameObject& o, const Canvas& canvas, const Mat4& paren
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
         Component* raw = c.get();
-        if (auto* img = dynamic_cast<Image*>(raw)) item.image = img;
-        else if (auto* txt = dynamic_cast<TextLabel*>(raw)) item.text = txt;
-        else if (auto* btn = dynamic_cast<Button*>(raw)) item.ownButton = btn;
+        if (auto* img = Exactly<Image>(raw)) item.image = img;
+        else if (auto* txt = Exactly<TextLabel>(raw)) item.text = txt;
+        else if (auto* btn = Exactly<Button>(raw)) item.ownButton = btn;
     }
     if (item.ownButton) handler = item.ownButton;
     item.handler = handler;

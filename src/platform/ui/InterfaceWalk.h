@@ -2,6 +2,7 @@
 // The shown interface elements of a scene in drawing order: canvases by
 // sortingOrder (stable), each tree depth first, parents before children.
 // The renderer draws them in this order; taps go to the last one hit.
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -44,9 +45,23 @@ private:
         Canvas* canvas;
         Mat4 world;
     };
-    void FindCanvases(GameObject& object, const Mat4& parentWorld);
+    // A canvas with no canvas above it, shown or not: the scene has one or
+    // two among hundreds of objects, so they are found again only when the
+    // tree changes, and each walk looks at them alone.
+    struct CanvasSite {
+        GameObject* object;
+        Canvas* canvas;
+    };
+    void FindSites(GameObject& object);
+    void FindCanvases();
+    static Mat4 WorldOf(const GameObject& object);
     void Visit(GameObject& object, const Canvas& canvas, const Mat4& parentWorld, const PixelRect& parentRect,
                float scale, Button* handler);
+    // The tree sites_ was found in: its world's serial, since a scene made
+    // where another was freed may have the same address and version.
+    std::uint64_t worldSerial_ = 0;
+    std::uint64_t shapeVersion_ = 0;
+    std::vector<CanvasSite> sites_;
     std::vector<CanvasEntry> canvases_;
     std::vector<InterfaceItem> items_;
 };

@@ -18,7 +18,7 @@ namespace lc {
 template <class T>
 class Fields;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void Describe(Fields<RectTransform>& f);
 

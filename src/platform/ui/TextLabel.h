@@ -17,7 +17,7 @@ class Fields;
 
 enum class TextAlignment { Left, Center, Right };
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
 public:
     static void Describe(Fields<TextLabel>& f);
     // World units of line height per point of fontSize, for labels outside

@@ -2,6 +2,8 @@
 // are placed again.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "InterfaceFixture.h"
 #include "platform/ui/InterfaceLayout.h"
 #include "platform/ui/InterfaceWalk.h"
@@ -145,6 +147,25 @@ TEST(Layout, ScaledElementsScaleTheirRectangleAndChildren) {
     ASSERT_EQ(walk.items().size(), 1u);
     EXPECT_TRUE(walk.items()[0].Contains(Vec2(270 + 49, 480)));
     EXPECT_FALSE(walk.items()[0].Contains(Vec2(270 + 51, 480)));
+}
+
+// A renderer keeps its walk from one world to the next (pictures of one
+// scene after another): a world made where the last was freed is walked
+// afresh, though its scene may have the same address and tree version.
+TEST(Layout, AWalkKeptFromAnEarlierWorldSeesTheNextOne) {
+    InterfaceWalk walk;
+    std::optional<World> w;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        w.emplace();
+        GameObject& canvas = test::MakeCanvas(*w);
+        GameObject& element = test::MakeElement(*w, canvas, "E", Vec2(0.5f, 0.5f), Vec2(200, 100));
+        element.AddComponent<Image>();
+        walk.Collect(w->scene(), w->services().Get<Screen>());
+        ASSERT_EQ(walk.items().size(), 1u);
+        EXPECT_EQ(walk.items()[0].object, &element);
+        EXPECT_EQ(walk.items()[0].canvas, canvas.GetComponent<Canvas>());
+    }
 }
 
 TEST(Layout, ScreenIgnoresEmptySizes) {

@@ -1,6 +1,8 @@
 // Taps on interface buttons with scripted pointer input, no window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "InterfaceFixture.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/input/InputService.h"
@@ -129,6 +131,50 @@ TEST_F(Taps, ButtonAtFollowsTheLaidOutRectangles) {
     buy->transform().SetPosition(Vec3(100, 100, 0));
     EXPECT_EQ(taps.ButtonAt(Vec2(100, 100)), buy);
     EXPECT_EQ(taps.ButtonAt(kBuy), nullptr);
+}
+
+// The handler keeps the canvases it found from one tap to the next: each
+// change to the tree or to a canvas's state is seen by the very next tap.
+TEST_F(Taps, TapsFollowCanvasesShownHiddenAddedAndMoved) {
+    TapHandler& taps = world.System<TapHandler>();
+    Canvas& own = *canvas->GetComponent<Canvas>();
+    GameObject& holder = world.scene().CreateObject("Holder");
+    GameObject* cover = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Button* atBuy;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, buy},
+        {"canvas hidden", [&] { canvas->SetActive(false); }, nullptr},
+        {"shown again", [&] { canvas->SetActive(true); }, buy},
+        {"canvas switched off", [&] { own.SetEnabled(false); }, nullptr},
+        {"switched on", [&] { own.SetEnabled(true); }, buy},
+        {"moved under an object", [&] { canvas->SetParent(&holder, false); }, buy},
+        {"that object hidden", [&] { holder.SetActive(false); }, nullptr},
+        {"that object shown", [&] { holder.SetActive(true); }, buy},
+        {"a canvas drawn above with a panel over the screen",
+         [&] {
+             cover = &test::MakeCanvas(world);
+             cover->GetComponent<Canvas>()->sortingOrder = 1;
+             test::MakeElement(world, *cover, "Panel", Vec2(0.5f, 0.5f), Vec2(1080, 1920)).AddComponent<Image>();
+         },
+         nullptr},
+        {"drawn below instead", [&] { cover->GetComponent<Canvas>()->sortingOrder = -1; }, buy},
+        {"above again, then gone",
+         [&] {
+             cover->GetComponent<Canvas>()->sortingOrder = 1;
+             world.scene().Destroy(*cover);
+             world.RunFrames(1);
+         },
+         buy},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(taps.ButtonAt(kBuy), step.atBuy);
+    }
 }
 
 }  // namespace
