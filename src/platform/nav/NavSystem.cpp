@@ -870,7 +870,7 @@ void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
     if (!a.walkedThisFrame_) return;
     a.walkedThisFrame_ = false;
     Transform& t = a.transform();
-    t.SetPosition(ToVec(ag.npos));
+    a.pose_.SetPosition(t, ToVec(ag.npos));
     Turn(a, velocity, seconds);
     a.objectPosition_ = t.position();
 }
@@ -878,7 +878,7 @@ void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
 void NavSystem::Turn(NavMeshAgent& a, const Vec3& velocity, float seconds) {
     if (velocity.x * velocity.x + velocity.z * velocity.z < 1e-8f) return;
     Transform& t = a.transform();
-    const Quat rotation = t.rotation();
+    const Quat rotation = AgentPoseWriter::Rotation(t);
     const Vec3 f = Forward(rotation);
     if (f.x * f.x + f.z * f.z < 1e-8f) return;  // facing straight up or down
     // The turn about Y from where it faces to where it goes, in (-pi, pi].
