@@ -187,6 +187,7 @@ void CrowdStep::Accelerate(dtCrowdAgent& ag, float seconds) {
 // one another part sideways, each to its own side.
 void CrowdStep::PushApart(dtCrowdAgent* const* agents) {
     for (int round = 0; round < kPushRounds; ++round) {
+        bool anyOverlap = false;
         for (std::size_t w = 0; w < walkers_.size(); ++w) {
             const int slot = walkers_[w];
             const dtCrowdAgent& ag = *agents[slot];
@@ -217,9 +218,20 @@ void CrowdStep::PushApart(dtCrowdAgent* const* agents) {
             if (overlaps > 0) {
                 px /= static_cast<float>(overlaps);
                 pz /= static_cast<float>(overlaps);
+                anyOverlap = true;
             }
             push_[2 * w] = px;
             push_[2 * w + 1] = pz;
+        }
+        // Nobody overlaps anybody: this round and every one after it would
+        // move nobody. (Adding the nothing once still turns a -0 into a 0,
+        // as the rounds would.)
+        if (!anyOverlap) {
+            for (const int slot : walkers_) {
+                agents[slot]->npos[0] += 0.0f;
+                agents[slot]->npos[2] += 0.0f;
+            }
+            return;
         }
         for (std::size_t w = 0; w < walkers_.size(); ++w) {
             dtCrowdAgent& ag = *agents[walkers_[w]];
