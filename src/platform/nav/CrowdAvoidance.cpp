@@ -2,6 +2,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lc {
@@ -9,6 +10,17 @@ namespace lc {
 namespace {
 
 constexpr int kMaxWalls = 8;  // a local boundary keeps no more
+constexpr float kTouching = 0.01f;  // this near a wall, a walker is against it
+
+// Whether `p` is within `margin` of the box round the segment a-b, along x
+// and along z: farther than that from the box it is farther from the
+// segment, and the exact distance need not be worked out.
+bool NearBox(const float* p, const float* s, float margin) {
+    const float* a = s;
+    const float* b = s + 3;
+    return p[0] >= std::min(a[0], b[0]) - margin && p[0] <= std::max(a[0], b[0]) + margin &&
+           p[2] >= std::min(a[2], b[2]) - margin && p[2] <= std::max(a[2], b[2]) + margin;
+}
 
 float Cross2D(const float* a, const float* b) { return a[0] * b[2] - a[2] * b[0]; }
 float Dot2D(const float* a, const float* b) { return a[0] * b[0] + a[2] * b[2]; }
@@ -112,8 +124,10 @@ bool CrowdAvoidance::ClearAhead(const dtCrowdAgent& ag, const dtCrowdAgent* cons
     for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
         const float* s = ag.boundary.getSegment(i);
         if (!Faces(ag.npos, s)) continue;
-        float along = 0.0f;
-        if (dtDistancePtSegSqr2D(ag.npos, s, s + 3, along) < 0.01f * 0.01f) return false;  // touching it
+        if (NearBox(ag.npos, s, kTouching * 2.0f)) {
+            float along = 0.0f;
+            if (dtDistancePtSegSqr2D(ag.npos, s, s + 3, along) < kTouching * kTouching) return false;
+        }
         float t = 0.0f;
         if (RayHits(ag.npos, ag.dvel, s, s + 3, t) && 2.0f * t < horizon) return false;
     }
