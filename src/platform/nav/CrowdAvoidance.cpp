@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kMaxWalls = 8;  // a local boundary keeps no more
 constexpr float kTouching = 0.01f;  // this near a wall, a walker is against it
+// The sampling tries speeds up to a millimetre a second over the one asked
+// for; the rest is room for rounding.
+constexpr float kSampledSpeedSlack = 0.05f;
 
 // Whether `p` is within `margin` of the box round the segment a-b, along x
 // and along z: farther than that from the box it is farther from the
@@ -95,9 +98,14 @@ void CrowdAvoidance::Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents,
         const dtCrowdAgent& other = *agents[ag.neis[i].idx];
         query_->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
     }
+    // A wall counts as twice as far as it is, so only walls that the highest
+    // speed sampled reaches within half the look-ahead can cost a sample
+    // anything: the farther ones (most of them for a slow helper) are left
+    // out of the sampling, which would only weigh them for nothing.
+    const float wallReach = (ag.desiredSpeed + kSampledSpeedSlack) * params_.horizTime * 0.5f;
     for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
         const float* s = ag.boundary.getSegment(i);
-        if (Faces(ag.npos, s)) query_->addSegment(s, s + 3);
+        if (Faces(ag.npos, s) && NearBox(ag.npos, s, wallReach)) query_->addSegment(s, s + 3);
     }
     query_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel, &params_,
                                    nullptr);
