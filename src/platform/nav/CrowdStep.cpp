@@ -87,6 +87,7 @@ CrowdStep::CrowdStep(int capacity, const dtObstacleAvoidanceParams& avoidance)
     walkers_.reserve(static_cast<std::size_t>(capacity));
     push_.resize(2 * static_cast<std::size_t>(capacity));
     choices_.resize(static_cast<std::size_t>(capacity));
+    floors_.resize(static_cast<std::size_t>(capacity));
 }
 
 bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& query, const dtQueryFilter& filter,
@@ -115,7 +116,7 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
     for (int slot : walkers_) {
         dtCrowdAgent& ag = *agents[slot];
         // Along the floor: a move into a wall slides along it.
-        CrowdMove::Along(ag.corridor, ag.npos, query, filter);
+        CrowdMove::Along(ag.corridor, ag.npos, query, filter, floors_[static_cast<std::size_t>(slot)]);
         dtVcopy(ag.npos, ag.corridor.getPos());
     }
     return true;
