@@ -2,6 +2,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lc {
@@ -9,6 +10,20 @@ namespace lc {
 namespace {
 
 constexpr int kMaxWalls = 8;  // a local boundary keeps no more
+constexpr float kTouching = 0.01f;  // this near a wall, a walker is against it
+// The sampling tries speeds up to a millimetre a second over the one asked
+// for; the rest is room for rounding.
+constexpr float kSampledSpeedSlack = 0.05f;
+
+// Whether `p` is within `margin` of the box round the segment a-b, along x
+// and along z: farther than that from the box it is farther from the
+// segment, and the exact distance need not be worked out.
+bool NearBox(const float* p, const float* s, float margin) {
+    const float* a = s;
+    const float* b = s + 3;
+    return p[0] >= std::min(a[0], b[0]) - margin && p[0] <= std::max(a[0], b[0]) + margin &&
+           p[2] >= std::min(a[2], b[2]) - margin && p[2] <= std::max(a[2], b[2]) + margin;
+}
 
 float Cross2D(const float* a, const float* b) { return a[0] * b[2] - a[2] * b[0]; }
 float Dot2D(const float* a, const float* b) { return a[0] * b[0] + a[2] * b[2]; }
@@ -83,9 +98,14 @@ void CrowdAvoidance::Choose(dtCrowdAgent& ag, const dtCrowdAgent* const* agents,
         const dtCrowdAgent& other = *agents[ag.neis[i].idx];
         query_->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
     }
+    // A wall counts as twice as far as it is, so only walls that the highest
+    // speed sampled reaches within half the look-ahead can cost a sample
+    // anything: the farther ones (most of them for a slow helper) are left
+    // out of the sampling, which would only weigh them for nothing.
+    const float wallReach = (ag.desiredSpeed + kSampledSpeedSlack) * params_.horizTime * 0.5f;
     for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
         const float* s = ag.boundary.getSegment(i);
-        if (Faces(ag.npos, s)) query_->addSegment(s, s + 3);
+        if (Faces(ag.npos, s) && NearBox(ag.npos, s, wallReach)) query_->addSegment(s, s + 3);
     }
     query_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel, &params_,
                                    nullptr);
@@ -112,8 +132,10 @@ bool CrowdAvoidance::ClearAhead(const dtCrowdAgent& ag, const dtCrowdAgent* cons
     for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) {
         const float* s = ag.boundary.getSegment(i);
         if (!Faces(ag.npos, s)) continue;
-        float along = 0.0f;
-        if (dtDistancePtSegSqr2D(ag.npos, s, s + 3, along) < 0.01f * 0.01f) return false;  // touching it
+        if (NearBox(ag.npos, s, kTouching * 2.0f)) {
+            float along = 0.0f;
+            if (dtDistancePtSegSqr2D(ag.npos, s, s + 3, along) < kTouching * kTouching) return false;
+        }
         float t = 0.0f;
         if (RayHits(ag.npos, ag.dvel, s, s + 3, t) && 2.0f * t < horizon) return false;
     }

@@ -28,19 +28,30 @@ bool FlatAt(const dtMeshTile& tile, const dtPoly& poly, float& height) {
     return true;
 }
 
+// What `floor` must know of the polygon: looked at again only when the
+// walker stands on another one (or the tile under it was built again, which
+// gives its polygons new places).
+void Learn(CrowdMove::Floor& floor, dtPolyRef ref, const dtMeshTile& tile, const dtPoly& poly) {
+    if (floor.ref == ref && floor.poly == &poly) return;
+    floor.ref = ref;
+    floor.poly = &poly;
+    floor.level = FlatAt(tile, poly, floor.height);
+    for (int i = 0; i < poly.vertCount; ++i) dtVcopy(&floor.verts[i * 3], &tile.verts[poly.verts[i] * 3]);
+}
+
 // The floor's height at `at` when it lies inside the polygon; false when it
 // lies outside.
-bool HeightWithin(const dtNavMeshQuery& query, dtPolyRef ref, const dtMeshTile& tile, const dtPoly& poly,
+bool HeightWithin(const dtNavMeshQuery& query, dtPolyRef ref, const dtPoly& poly, const CrowdMove::Floor& floor,
                   const float* at, float& height) {
-    if (!FlatAt(tile, poly, height)) return dtStatusSucceed(query.getPolyHeight(ref, at, &height));
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly.vertCount; ++i) dtVcopy(&verts[i * 3], &tile.verts[poly.verts[i] * 3]);
-    return dtPointInPolygon(at, verts, poly.vertCount);
+    if (!floor.level) return dtStatusSucceed(query.getPolyHeight(ref, at, &height));
+    height = floor.height;
+    return dtPointInPolygon(at, floor.verts, poly.vertCount);
 }
 }  // namespace
 
-bool CrowdMove::Along(dtPathCorridor& corridor, const float* to, dtNavMeshQuery& query, const dtQueryFilter& filter) {
-    if (WithinFirstPolygon(corridor, to, query)) return true;
+bool CrowdMove::Along(dtPathCorridor& corridor, const float* to, dtNavMeshQuery& query, const dtQueryFilter& filter,
+                      Floor& floor) {
+    if (WithinFirstPolygon(corridor, to, query, floor)) return true;
     return corridor.movePosition(to, &query, &filter);
 }
 
@@ -48,7 +59,8 @@ bool CrowdMove::Along(dtPathCorridor& corridor, const float* to, dtNavMeshQuery&
 // the first polygon, and the corridor keeps its polygons unless that polygon
 // comes again further along it (then the loop is cut): that case, and every
 // other, is left to Detour.
-bool CrowdMove::WithinFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNavMeshQuery& query) {
+bool CrowdMove::WithinFirstPolygon(dtPathCorridor& corridor, const float* to, const dtNavMeshQuery& query,
+                                   Floor& floor) {
     const int count = corridor.getPathCount();
     if (count <= 0 || count > kMostPolygons) return false;
     if (!dtVisfinite(to) || !dtVisfinite(corridor.getPos())) return false;
@@ -63,8 +75,9 @@ bool CrowdMove::WithinFirstPolygon(dtPathCorridor& corridor, const float* to, co
         if (path[i] == first) return false;
     // The floor's height is found only inside the polygon: failing, the step
     // left it.
+    Learn(floor, first, *tile, *poly);
     float height = corridor.getPos()[1];
-    if (!HeightWithin(query, first, *tile, *poly, to, height)) return false;
+    if (!HeightWithin(query, first, *poly, floor, to, height)) return false;
     float at[3];
     dtVcopy(at, to);
     at[1] = height;

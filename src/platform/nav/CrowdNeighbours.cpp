@@ -22,10 +22,13 @@ void CrowdNeighbours::Find(int self, dtCrowdAgent& ag) const {
     const float x = ag.npos[0], y = ag.npos[1], z = ag.npos[2];
     const float height = ag.params.height;
     for (const Seen& other : seen_) {
+        const float dx = other.x - x;
+        // Most of the cafe is farther than the range along x alone, which
+        // the squared distance below would only find out later.
+        if (std::fabs(dx) >= range) continue;
         if (other.slot == self) continue;
         // One above the other (stairs, another floor) is not in the way.
         if (std::fabs(other.y - y) >= (height + other.height) * 0.5f) continue;
-        const float dx = other.x - x;
         const float dz = other.z - z;
         const float d2 = dx * dx + dz * dz;
         if (d2 >= range * range) continue;

@@ -87,6 +87,7 @@ CrowdStep::CrowdStep(int capacity, const dtObstacleAvoidanceParams& avoidance)
     walkers_.reserve(static_cast<std::size_t>(capacity));
     push_.resize(2 * static_cast<std::size_t>(capacity));
     choices_.resize(static_cast<std::size_t>(capacity));
+    floors_.resize(static_cast<std::size_t>(capacity));
 }
 
 bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& query, const dtQueryFilter& filter,
@@ -115,7 +116,7 @@ bool CrowdStep::Run(dtCrowdAgent* const* agents, int count, dtNavMeshQuery& quer
     for (int slot : walkers_) {
         dtCrowdAgent& ag = *agents[slot];
         // Along the floor: a move into a wall slides along it.
-        CrowdMove::Along(ag.corridor, ag.npos, query, filter);
+        CrowdMove::Along(ag.corridor, ag.npos, query, filter, floors_[static_cast<std::size_t>(slot)]);
         dtVcopy(ag.npos, ag.corridor.getPos());
     }
     return true;
@@ -187,6 +188,7 @@ void CrowdStep::Accelerate(dtCrowdAgent& ag, float seconds) {
 // one another part sideways, each to its own side.
 void CrowdStep::PushApart(dtCrowdAgent* const* agents) {
     for (int round = 0; round < kPushRounds; ++round) {
+        bool anyOverlap = false;
         for (std::size_t w = 0; w < walkers_.size(); ++w) {
             const int slot = walkers_[w];
             const dtCrowdAgent& ag = *agents[slot];
@@ -217,9 +219,20 @@ void CrowdStep::PushApart(dtCrowdAgent* const* agents) {
             if (overlaps > 0) {
                 px /= static_cast<float>(overlaps);
                 pz /= static_cast<float>(overlaps);
+                anyOverlap = true;
             }
             push_[2 * w] = px;
             push_[2 * w + 1] = pz;
+        }
+        // Nobody overlaps anybody: this round and every one after it would
+        // move nobody. (Adding the nothing once still turns a -0 into a 0,
+        // as the rounds would.)
+        if (!anyOverlap) {
+            for (const int slot : walkers_) {
+                agents[slot]->npos[0] += 0.0f;
+                agents[slot]->npos[2] += 0.0f;
+            }
+            return;
         }
         for (std::size_t w = 0; w < walkers_.size(); ++w) {
             dtCrowdAgent& ag = *agents[walkers_[w]];

@@ -16,6 +16,7 @@
 #include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/CrowdCorners.h"
 #include "platform/nav/CrowdDetour.h"
+#include "platform/nav/CrowdMove.h"
 #include "platform/nav/CrowdNeighbours.h"
 
 namespace lc {
@@ -51,6 +52,7 @@ private:
     std::vector<int> walkers_;  // slots, in order
     std::vector<float> push_;   // x, z per walker
     std::vector<CrowdDetour::Choice> choices_;  // per slot
+    std::vector<CrowdMove::Floor> floors_;      // per slot
     std::int64_t detours_ = 0;
 };
 

@@ -36,6 +36,7 @@
 // other code moves it, and others steer around it without pushing it. An
 // agent on an inactive object, or disabled, does not move and is in nobody's
 // way; it sets off again when shown.
+#include "platform/nav/AgentPoseWriter.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -131,6 +132,7 @@ private:
     Vec3 besideEnd_{0.0f};
     float besideFor_ = 0.0f;
     float passingThrough_ = 0.0f;  // seconds left walking through others to get free
+    AgentPoseWriter pose_;
 };
 
 }  // namespace lc

@@ -566,8 +566,10 @@ void NavSystem::Prepare(NavMeshAgent& a, float seconds) {
         a.placementFailed_ = false;
     }
     WalkOnOnceFree(a, seconds);
-    ApplyParameters(a);
-    FollowObject(a);
+    // Most frames change neither: only the look at them is paid for.
+    if (!(a.Wanted() == a.applied_)) ApplyParameters(a);
+    const Vec3 p = a.transform().position();
+    if (!(glm::distance2(p, a.objectPosition_) <= kMovedSquared)) FollowObject(a, p);
     if (!a.crowd_) return;
     if (a.requestPending_) {
         FindPath(a);
@@ -579,7 +581,6 @@ void NavSystem::Prepare(NavMeshAgent& a, float seconds) {
 
 void NavSystem::ApplyParameters(NavMeshAgent& a) {
     const NavMeshAgent::Applied want = a.Wanted();
-    if (want == a.applied_) return;
     if (a.walksThroughOthers() != a.crowd_->bodiless()) MoveToCrowd(a, RoomyCrowd(a.walksThroughOthers()));
     dtCrowdAgent& ag = a.crowd_->edit(a.crowdIndex_);
     unsigned char flags = ag.params.updateFlags;
@@ -593,9 +594,7 @@ void NavSystem::ApplyParameters(NavMeshAgent& a) {
     a.applied_ = want;
 }
 
-void NavSystem::FollowObject(NavMeshAgent& a) {
-    const Vec3 p = a.transform().position();
-    if (glm::distance2(p, a.objectPosition_) <= kMovedSquared) return;
+void NavSystem::FollowObject(NavMeshAgent& a, const Vec3& p) {
     // Other code moved the object (the player's controller, a teleport):
     // the agent goes with it, and a walker sets off again from there.
     a.objectPosition_ = p;
@@ -870,7 +869,7 @@ void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
     if (!a.walkedThisFrame_) return;
     a.walkedThisFrame_ = false;
     Transform& t = a.transform();
-    t.SetPosition(ToVec(ag.npos));
+    a.pose_.SetPosition(t, ToVec(ag.npos));
     Turn(a, velocity, seconds);
     a.objectPosition_ = t.position();
 }
@@ -878,7 +877,7 @@ void NavSystem::WriteBack(NavMeshAgent& a, float seconds) {
 void NavSystem::Turn(NavMeshAgent& a, const Vec3& velocity, float seconds) {
     if (velocity.x * velocity.x + velocity.z * velocity.z < 1e-8f) return;
     Transform& t = a.transform();
-    const Quat rotation = t.rotation();
+    const Quat rotation = AgentPoseWriter::Rotation(t);
     const Vec3 f = Forward(rotation);
     if (f.x * f.x + f.z * f.z < 1e-8f) return;  // facing straight up or down
     // The turn about Y from where it faces to where it goes, in (-pi, pi].

@@ -116,8 +116,10 @@ private:
     void Prepare(NavMeshAgent& agent, float seconds);
     bool Place(NavMeshAgent& agent, const Vec3& position);
     void Unplace(NavMeshAgent& agent);
+    // Its scene-set values differ from those its crowd record was given.
     void ApplyParameters(NavMeshAgent& agent);
-    void FollowObject(NavMeshAgent& agent);
+    // Its object was moved to `at` by other code.
+    void FollowObject(NavMeshAgent& agent, const Vec3& at);
     void FindPath(NavMeshAgent& agent);
     void Steer(NavMeshAgent& agent, float seconds);
     // After each crowd step, for each walker.

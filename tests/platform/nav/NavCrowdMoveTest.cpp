@@ -108,18 +108,24 @@ TEST(NavCrowdMove, LandsWhereDetoursOwnMoveDoes) {
         {"back out of the corridor", "BC", {2.2f, 0.0f, 1.0f}, {1.7f, 0.0f, 1.0f}},
         {"in a polygon the corridor comes back to", "ABA", {0.5f, 0.0f, 0.5f}, {0.7f, 0.0f, 0.6f}},
     };
-    for (const Case& c : cases) {
-        dtPathCorridor detour, ours;
-        Lay(detour, floor, c.path, c.from, target);
-        Lay(ours, floor, c.path, c.from, target);
-        const bool detourMoved = detour.movePosition(c.to, &floor.query(), &floor.filter());
-        const bool oursMoved = CrowdMove::Along(ours, c.to, floor.query(), floor.filter());
-        EXPECT_EQ(oursMoved, detourMoved) << c.name;
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(ours.getPos()[k], detour.getPos()[k]) << c.name << ", axis " << k;
-            EXPECT_EQ(ours.getTarget()[k], detour.getTarget()[k]) << c.name << ", axis " << k;
+    // One walker's knowledge of its floor is carried from each move to the
+    // next, as the crowd carries it from step to step: a move may start on
+    // the polygon the last one ended on, or on another.
+    CrowdMove::Floor known;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            dtPathCorridor detour, ours;
+            Lay(detour, floor, c.path, c.from, target);
+            Lay(ours, floor, c.path, c.from, target);
+            const bool detourMoved = detour.movePosition(c.to, &floor.query(), &floor.filter());
+            const bool oursMoved = CrowdMove::Along(ours, c.to, floor.query(), floor.filter(), known);
+            EXPECT_EQ(oursMoved, detourMoved) << c.name << ", round " << round;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(ours.getPos()[k], detour.getPos()[k]) << c.name << ", round " << round << ", axis " << k;
+                EXPECT_EQ(ours.getTarget()[k], detour.getTarget()[k]) << c.name << ", axis " << k;
+            }
+            ASSERT_EQ(ours.getPathCount(), detour.getPathCount()) << c.name;
+            for (int i = 0; i < ours.getPathCount(); ++i) EXPECT_EQ(ours.getPath()[i], detour.getPath()[i]) << c.name;
         }
-        ASSERT_EQ(ours.getPathCount(), detour.getPathCount()) << c.name;
-        for (int i = 0; i < ours.getPathCount(); ++i) EXPECT_EQ(ours.getPath()[i], detour.getPath()[i]) << c.name;
     }
 }
