@@ -144,9 +144,12 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
     state.counters["p99_ms"] = p99;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["primitives"] = static_cast<double>(stats.meshes);
+    const double edgeShare = stats.blocks ? 100.0 * static_cast<double>(stats.edgeBlocks) / static_cast<double>(stats.blocks) : 0.0;
+    state.counters["edge_blocks_pct"] = edgeShare;
     std::printf("%s: %.1f frames/s, median %.2f ms, p99 %.2f ms, %.2f ms of processor time a frame, %d draw calls, "
-                "%zu primitives (LP_NUM_THREADS=%s)\n",
-                label, fps, median, p99, cpuPerFrame, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
+                "%zu primitives, edge filter on %.0f %% of the frame (LP_NUM_THREADS=%s)\n",
+                label, fps, median, p99, cpuPerFrame, stats.drawCalls, stats.meshes, edgeShare,
+                std::getenv("LP_NUM_THREADS"));
 }
 
 std::unique_ptr<Display> OpenOffscreen(benchmark::State& state) {
