@@ -37,9 +37,12 @@ constexpr int kWantedSamples = 4;
 // holds and still count as lit, for surfaces facing the sun (twice that for
 // those at a grazing angle). The map holds the faces turned away from the
 // sun, so a lit face never meets its own depth there and the margin only
-// covers rounding: a wider one lifts a shadow off the foot of whatever casts
-// it, and the floor shows a lit strip between a kerb and its shadow.
-constexpr float kShadowBiasMetres = 0.0125f;
+// covers rounding (the map's depth steps by microns): a wider one lifts a
+// shadow off the foot of whatever casts it. At a centimetre the floor just
+// beside a kerb's shaded face, where the map holds the kerb's underside at
+// the floor's own depth, read as lit for a sliver under a pixel wide, a
+// light dashed line wherever the face's edge stepped from pixel to pixel.
+constexpr float kShadowBiasMetres = 0.0005f;
 // Floats per mesh instance: model matrix, normal matrix columns, colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
