@@ -44,6 +44,22 @@ int UnitCorners(PrimitiveType type, Vec3* out) {
     return 8;
 }
 
+// Whether all the clip-space points lie beyond one side of the view (or
+// behind the camera), with a little room for the edges' reach.
+bool OutOfView(const Vec4* clip, int count) {
+    constexpr float kRoom = 1.02f;
+    bool left = true, right = true, below = true, above = true, behind = true;
+    for (int i = 0; i < count; ++i) {
+        const Vec4& p = clip[i];
+        left = left && p.x < -kRoom * p.w;
+        right = right && p.x > kRoom * p.w;
+        below = below && p.y < -kRoom * p.w;
+        above = above && p.y > kRoom * p.w;
+        behind = behind && p.w < kNearW;
+    }
+    return left || right || below || above || behind;
+}
+
 // Where the sun's ray through `p` meets the floor.
 Vec3 OnFloor(const Vec3& p, const Vec3& lightDir) { return p - lightDir * (p.y / lightDir.y); }
 
@@ -198,6 +214,7 @@ void EdgeBlocks::MarkPrimitives(const std::array<MeshBatch, kPrimitiveTypeCount>
                     for (int c = 0; c < cornerCount; ++c) world[c] = OnFloor(world[c], *lightDir);
                 }
                 for (int c = 0; c < cornerCount; ++c) clip[c] = viewProj * Vec4(world[c], 1.0f);
+                if (OutOfView(clip, cornerCount)) continue;
                 if (!straight) MarkHull(clip, cornerCount);
                 else if (pass == 1 && MarkOutline(clip, cornerCount)) continue;
                 else if (cornerCount == 8)

@@ -185,3 +185,19 @@ TEST(EdgeBlocks, RunsCoverTheFrameOnceMarkedBlocksInTheirOwnList) {
                                   static_cast<int>(middle.y) / EdgeBlocks::kBlock));
     }
 }
+
+TEST(EdgeBlocks, ShapesAndShadowsOutOfViewMarkNothing) {
+    // Beyond the frame's sides, above it and below it, every kind, each a
+    // caster in the sun whose shadow falls out of view as well.
+    const Vec3 places[] = {Vec3(-12, 0.5f, 0), Vec3(12, 0.5f, 0), Vec3(0, 0.5f, -20), Vec3(0, 0.5f, 20)};
+    const Vec3 sun = glm::normalize(Vec3(0, -1, 0.3f));
+    std::array<MeshBatch, kPrimitiveTypeCount> batches;
+    for (MeshBatch& b : batches) {
+        for (const Vec3& at : places) b.instances.push_back(At(at, Vec3(1)));
+        b.casters = b.instances.size();
+    }
+    EdgeBlocks blocks;
+    blocks.Reset(kWidth, kHeight);
+    blocks.MarkPrimitives(batches, TopDown(), &sun);
+    EXPECT_EQ(blocks.MarkedCount(), 0u);
+}
