@@ -96,9 +96,11 @@ uniform float uShadowStrength;
 uniform float uShadowFar;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
+#ifdef COPY_TO_FRAME
 // With the edge filter, the frame as well: the filter then writes only the
 // blocks where an edge lies.
 layout(location = 1) out vec4 frameColor;
+#endif
 void main() {
     // One lookup: the linear compare filter blends four texels, a soft edge
     // about a pixel wide at this map's size. The map's rim reads as lit.
@@ -107,7 +109,9 @@ void main() {
     float reach = clamp((uShadowFar - vEyeDistance) / (0.25 * uShadowFar), 0.0, 1.0);
     float lit = 1.0 - uShadowStrength * reach * (1.0 - shade);
     fragColor = vec4(vAmbient + vDirect * lit, vAlpha);
+#ifdef COPY_TO_FRAME
     frameColor = fragColor;
+#endif
 }
 )";
 
@@ -230,12 +234,12 @@ bool EdgeFilterWanted() {
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on
 // one line, which names the line of the source that it refuses.
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const char* source, const char* defines = "") {
     const GLuint shader = glCreateShader(type);
     // The sources' own `#version` line gives way to the running OpenGL's.
     const char* body = std::strchr(source, '\n');
-    const char* parts[] = {gl::ShaderPrologue(), body ? body + 1 : source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {gl::ShaderPrologue(), defines, body ? body + 1 : source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -250,11 +254,11 @@ GLuint Compile(GLenum type, const char* source) {
 }
 
 // A linked program of two shader sources; throws DisplayError.
-GLuint Program(const char* vs, const char* fs) {
+GLuint Program(const char* vs, const char* fs, const char* fragmentDefines = "") {
     const GLuint v = Compile(GL_VERTEX_SHADER, vs);
     GLuint f = 0;
     try {
-        f = Compile(GL_FRAGMENT_SHADER, fs);
+        f = Compile(GL_FRAGMENT_SHADER, fs, fragmentDefines);
     } catch (...) {
         glDeleteShader(v);
         throw;
@@ -501,7 +505,14 @@ void GlRenderer::Init(const std::string& fontPath) {
     }
     gpu_ = std::make_unique<Gpu>();
     Gpu& g = *gpu_;
-    g.meshProgram = Program(kMeshVertex, kMeshFragment);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
+    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
+        g.samples = 0;
+        g.edgeFilter = EdgeFilterWanted();
+    }
+    g.meshProgram = Program(kMeshVertex, kMeshFragment, g.edgeFilter ? "#define COPY_TO_FRAME\n" : "");
     g.shadowProgram = Program(kShadowVertex, kShadowFragment);
     g.batchProgram = Program(kBatchVertex, kBatchFragment);
     g.meshViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
@@ -514,13 +525,6 @@ void GlRenderer::Init(const std::string& fontPath) {
     g.meshShadowMap = glGetUniformLocation(g.meshProgram, "uShadowMap");
     g.meshEye = glGetUniformLocation(g.meshProgram, "uEye");
     g.meshShadowFar = glGetUniformLocation(g.meshProgram, "uShadowFar");
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
-    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
-        g.samples = 0;
-        g.edgeFilter = EdgeFilterWanted();
-    }
     if (g.edgeFilter) {
         g.edgeProgram = Program(kEdgeVertex, kEdgeFragment);
         g.edgeScene = glGetUniformLocation(g.edgeProgram, "uScene");
