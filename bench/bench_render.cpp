@@ -6,12 +6,18 @@
 // smooths the edges with the renderer's filter unless LANCAFE_EDGE_FILTER=0.
 //
 // Where a frame of the full cafe goes, counted with the command at
-// MeasuredFrame below (113 M instructions a frame): the scene's pixels 52 M,
-// the edge filter and the interface over it 37 M (27 M of it the filter's
-// five lookups a pixel), the shadow map's pixels 11 M, the vertices of the
-// scene 6.6 M and of the shadow map 3.6 M, walking the scene 5 M. Reading
-// the filter's pixels with texelFetch or with coordinates of its own in
-// place of textureOffset costs Mesa more (+32 % and +11 % for the filter).
+// MeasuredFrame below (102.5 M instructions a frame, 115 M before the edge
+// filter kept to the blocks with edges): the scene's pixels 32 M, drawn into
+// the frame and into the copy the filter reads at once (4 M of it the second
+// colour); the filter 5.7 M on the quarter of the frame where edges lie
+// (27 M when it ran over the whole frame, where a plain copy costs 10.6 M);
+// marking those blocks 1.7 M; the shadow map's pixels about 6.6 M; Mesa's
+// own code (vertices, triangle setup, binning) about 28 M; walking the
+// scene 5 M.
+// Reading the filter's pixels with texelFetch or with coordinates of its own
+// in place of textureOffset costs Mesa more (+32 % and +11 % for the filter).
+// A 16-bit shadow map costs more than a 24-bit one (+10 M a frame), and
+// spheres of 12 sides in place of 14 save only 1.9 M.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,9 +150,12 @@ void MeasureFrames(benchmark::State& state, Display& display, World& world, cons
     state.counters["p99_ms"] = p99;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["primitives"] = static_cast<double>(stats.meshes);
+    const double edgeShare = stats.blocks ? 100.0 * static_cast<double>(stats.edgeBlocks) / static_cast<double>(stats.blocks) : 0.0;
+    state.counters["edge_blocks_pct"] = edgeShare;
     std::printf("%s: %.1f frames/s, median %.2f ms, p99 %.2f ms, %.2f ms of processor time a frame, %d draw calls, "
-                "%zu primitives (LP_NUM_THREADS=%s)\n",
-                label, fps, median, p99, cpuPerFrame, stats.drawCalls, stats.meshes, std::getenv("LP_NUM_THREADS"));
+                "%zu primitives, edge filter on %.0f %% of the frame (LP_NUM_THREADS=%s)\n",
+                label, fps, median, p99, cpuPerFrame, stats.drawCalls, stats.meshes, edgeShare,
+                std::getenv("LP_NUM_THREADS"));
 }
 
 std::unique_ptr<Display> OpenOffscreen(benchmark::State& state) {

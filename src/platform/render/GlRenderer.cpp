@@ -37,9 +37,12 @@ constexpr int kWantedSamples = 4;
 // holds and still count as lit, for surfaces facing the sun (twice that for
 // those at a grazing angle). The map holds the faces turned away from the
 // sun, so a lit face never meets its own depth there and the margin only
-// covers rounding: a wider one lifts a shadow off the foot of whatever casts
-// it, and the floor shows a lit strip between a kerb and its shadow.
-constexpr float kShadowBiasMetres = 0.0125f;
+// covers rounding (the map's depth steps by microns): a wider one lifts a
+// shadow off the foot of whatever casts it. At a centimetre the floor just
+// beside a kerb's shaded face, where the map holds the kerb's underside at
+// the floor's own depth, read as lit for a sliver under a pixel wide, a
+// light dashed line wherever the face's edge stepped from pixel to pixel.
+constexpr float kShadowBiasMetres = 0.0005f;
 // Floats per mesh instance: model matrix, normal matrix columns, colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -92,7 +95,12 @@ in float vEyeDistance;
 uniform float uShadowStrength;
 uniform float uShadowFar;
 uniform sampler2DShadow uShadowMap;
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+#ifdef COPY_TO_FRAME
+// With the edge filter, the frame as well: the filter then writes only the
+// blocks where an edge lies.
+layout(location = 1) out vec4 frameColor;
+#endif
 void main() {
     // One lookup: the linear compare filter blends four texels, a soft edge
     // about a pixel wide at this map's size. The map's rim reads as lit.
@@ -101,6 +109,9 @@ void main() {
     float reach = clamp((uShadowFar - vEyeDistance) / (0.25 * uShadowFar), 0.0, 1.0);
     float lit = 1.0 - uShadowStrength * reach * (1.0 - shade);
     fragColor = vec4(vAmbient + vDirect * lit, vAlpha);
+#ifdef COPY_TO_FRAME
+    frameColor = fragColor;
+#endif
 }
 )";
 
@@ -160,18 +171,16 @@ void main() {
 )";
 
 // The scene's edges smoothed after it is drawn, where multisampling costs too
-// much: a pixel that steps in brightness against its four neighbours is
+// much (only in the blocks of the frame where EdgeBlocks finds an edge): a pixel that steps in brightness against its four neighbours is
 // mixed with the neighbour across the step, more the more it stands out from
 // their mean, which tells how much of it the shape would cover; along a
 // stair-stepped edge that share changes from pixel to pixel, so the steps
 // fade into a slope. Five plain lookups a pixel and no branch: a software
 // rasteriser runs both sides of a branch and pays for every lookup.
 const char* kEdgeVertex = R"(#version 330 core
-void main() {
-    // One triangle over the whole frame.
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+layout(location = 0) in vec2 aPixel;
+uniform vec2 uFrameSize;
+void main() { gl_Position = vec4(aPixel / uFrameSize * 2.0 - 1.0, 0.0, 1.0); }
 )";
 
 const char* kEdgeFragment = R"(#version 330 core
@@ -193,9 +202,8 @@ void main() {
     // The step runs across the screen when brightness changes most upwards.
     bool acrossScreen = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
     vec4 other = acrossScreen ? (abs(ln - lm) >= abs(ls - lm) ? n4 : s4) : (abs(le - lm) >= abs(lw - lm) ? e4 : w4);
-    // Faint steps (shading across a face) are left as they are, and so are
-    // labels and sprites (alpha below 1) and what borders on them.
-    float edge = step(max(0.04, high * 0.125), contrast) * step(0.998, min(m4.a, other.a));
+    // Faint steps (shading across a face) are left as they are.
+    float edge = step(max(0.04, high * 0.125), contrast);
     fragColor = vec4(mix(m, other.rgb, edge * 0.75 * cover), 1.0);
 }
 )";
@@ -226,12 +234,12 @@ bool EdgeFilterWanted() {
 
 // A compiled shader of `type`; throws DisplayError with the driver's log on
 // one line, which names the line of the source that it refuses.
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const char* source, const char* defines = "") {
     const GLuint shader = glCreateShader(type);
     // The sources' own `#version` line gives way to the running OpenGL's.
     const char* body = std::strchr(source, '\n');
-    const char* parts[] = {gl::ShaderPrologue(), body ? body + 1 : source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {gl::ShaderPrologue(), defines, body ? body + 1 : source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -246,11 +254,11 @@ GLuint Compile(GLenum type, const char* source) {
 }
 
 // A linked program of two shader sources; throws DisplayError.
-GLuint Program(const char* vs, const char* fs) {
+GLuint Program(const char* vs, const char* fs, const char* fragmentDefines = "") {
     const GLuint v = Compile(GL_VERTEX_SHADER, vs);
     GLuint f = 0;
     try {
-        f = Compile(GL_FRAGMENT_SHADER, fs);
+        f = Compile(GL_FRAGMENT_SHADER, fs, fragmentDefines);
     } catch (...) {
         glDeleteShader(v);
         throw;
@@ -362,15 +370,22 @@ struct GlRenderer::Gpu {
     // Without samples on a software rasteriser: the scene is drawn here and
     // goes through the edge filter onto the readable frame.
     bool edgeFilter = false;
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, edgeVao = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, edgeVao = 0, edgeBuffer = 0;
+    // The frame the filter writes into: the scene as drawn (its second
+    // colour), the scene's depth for the labels and sprites that go on
+    // after the filter, which would blur them.
+    GLuint filteredFbo = 0, filteredColor = 0;
+    std::size_t edgeCapacity = 0;
     int sceneWidth = 0, sceneHeight = 0;
+    // Where the last frame was left: 0 (the window's), frameFbo or filteredFbo.
+    GLuint shownFbo = 0;
     bool rendered = false;
     // Uniform places.
     GLint meshViewProj = -1, meshLightViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
           meshShadowStrength = -1, meshShadowBias = -1, meshShadowMap = -1, meshEye = -1, meshShadowFar = -1;
     GLint shadowLightViewProj = -1;
     GLint batchMvp = -1, batchSprites = -1, batchFont = -1;
-    GLint edgeScene = -1;
+    GLint edgeScene = -1, edgeFrameSize = -1;
 
     ~Gpu() {
         glDeleteProgram(meshProgram);
@@ -378,9 +393,12 @@ struct GlRenderer::Gpu {
         glDeleteProgram(batchProgram);
         glDeleteProgram(edgeProgram);
         glDeleteVertexArrays(1, &edgeVao);
+        glDeleteBuffers(1, &edgeBuffer);
         glDeleteTextures(1, &sceneColor);
         glDeleteRenderbuffers(1, &sceneDepth);
         glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteTextures(1, &filteredColor);
+        glDeleteFramebuffers(1, &filteredFbo);
         for (Mesh& m : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             const GLuint buffers[] = {m.vertices, m.indices, m.instances};
@@ -487,7 +505,14 @@ void GlRenderer::Init(const std::string& fontPath) {
     }
     gpu_ = std::make_unique<Gpu>();
     Gpu& g = *gpu_;
-    g.meshProgram = Program(kMeshVertex, kMeshFragment);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
+    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
+        g.samples = 0;
+        g.edgeFilter = EdgeFilterWanted();
+    }
+    g.meshProgram = Program(kMeshVertex, kMeshFragment, g.edgeFilter ? "#define COPY_TO_FRAME\n" : "");
     g.shadowProgram = Program(kShadowVertex, kShadowFragment);
     g.batchProgram = Program(kBatchVertex, kBatchFragment);
     g.meshViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
@@ -500,17 +525,17 @@ void GlRenderer::Init(const std::string& fontPath) {
     g.meshShadowMap = glGetUniformLocation(g.meshProgram, "uShadowMap");
     g.meshEye = glGetUniformLocation(g.meshProgram, "uEye");
     g.meshShadowFar = glGetUniformLocation(g.meshProgram, "uShadowFar");
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    g.samples = maxSamples >= 2 ? std::min(kWantedSamples, static_cast<int>(maxSamples)) : 0;
-    if (SoftwareRasteriser() && !std::getenv("LANCAFE_MSAA")) {
-        g.samples = 0;
-        g.edgeFilter = EdgeFilterWanted();
-    }
     if (g.edgeFilter) {
         g.edgeProgram = Program(kEdgeVertex, kEdgeFragment);
         g.edgeScene = glGetUniformLocation(g.edgeProgram, "uScene");
+        g.edgeFrameSize = glGetUniformLocation(g.edgeProgram, "uFrameSize");
         glGenVertexArrays(1, &g.edgeVao);
+        glBindVertexArray(g.edgeVao);
+        glGenBuffers(1, &g.edgeBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, g.edgeBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+        glBindVertexArray(0);
     }
     g.shadowLightViewProj = glGetUniformLocation(g.shadowProgram, "uLightViewProj");
     g.batchMvp = glGetUniformLocation(g.batchProgram, "uMvp");
@@ -597,7 +622,26 @@ void GlRenderer::EnsureMultisampled(int width, int height) {
 void GlRenderer::EnsureScene(int width, int height) {
     Gpu& g = *gpu_;
     if (!g.edgeFilter || (g.sceneFbo && g.sceneWidth == width && g.sceneHeight == height)) return;
-    if (!ColourAndDepthTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, width, height, GL_NEAREST)) {
+    bool complete = ColourAndDepthTarget(g.sceneFbo, g.sceneColor, g.sceneDepth, width, height, GL_NEAREST);
+    if (!g.filteredFbo) {
+        glGenFramebuffers(1, &g.filteredFbo);
+        glGenTextures(1, &g.filteredColor);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.filteredColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, g.filteredColor, 0);
+    const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.filteredFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.filteredColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.sceneDepth);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
         g.edgeFilter = false;  // plain edges, not a black frame
         return;
     }
@@ -605,9 +649,13 @@ void GlRenderer::EnsureScene(int width, int height) {
     g.sceneHeight = height;
 }
 
-void GlRenderer::FilterEdges(unsigned onto) {
+void GlRenderer::FilterEdges(int width, int height) {
     Gpu& g = *gpu_;
-    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+    edgeBlocks_.Runs(edgeRuns_, flatRuns_);
+    stats_.edgeBlocks = edgeBlocks_.MarkedCount();
+    stats_.blocks = static_cast<std::size_t>(edgeBlocks_.columns()) * static_cast<std::size_t>(edgeBlocks_.rows());
+    glBindFramebuffer(GL_FRAMEBUFFER, g.filteredFbo);
+    if (edgeRuns_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -615,8 +663,11 @@ void GlRenderer::FilterEdges(unsigned onto) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.sceneColor);
     glUniform1i(g.edgeScene, 0);
+    const float size[2] = {static_cast<float>(width), static_cast<float>(height)};
+    glUniform2fv(g.edgeFrameSize, 1, size);
     glBindVertexArray(g.edgeVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Stream(GL_ARRAY_BUFFER, g.edgeBuffer, g.edgeCapacity, edgeRuns_.data(), edgeRuns_.size() * sizeof(Vec2));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(edgeRuns_.size()));
     ++stats_.drawCalls;
     glBindVertexArray(0);
 }
@@ -635,11 +686,15 @@ void GlRenderer::Render(World& world, int width, int height) {
     stats_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!direct_) EnsureTarget(width, height);
     EnsureMultisampled(width, height);
     EnsureScene(width, height);
+    const bool filtering = !g.samples && g.edgeFilter;
+    if (!direct_ && !filtering) EnsureTarget(width, height);
     const GLuint resolved = direct_ ? 0 : g.frameFbo;
-    const GLuint target = g.samples ? g.msaaFbo : g.edgeFilter ? g.sceneFbo : resolved;
+    const GLuint target = g.samples ? g.msaaFbo : filtering ? g.sceneFbo : resolved;
+    // A filtered frame stays in the filter's frame buffer, which screenshots
+    // read; only a window's is copied on (an offscreen surface shows nothing).
+    g.shownFbo = filtering ? g.filteredFbo : resolved;
     stats_.samples = g.samples;
     stats_.edgeFilter = g.edgeFilter;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -677,6 +732,7 @@ void GlRenderer::Render(World& world, int width, int height) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
+    edgeBlocks_.Reset(width, height);
     const Color bg = camera ? camera->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
@@ -692,15 +748,20 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawMeshes(viewProj, lightViewProj, shadows, true);
+        // Labels and sprites are smooth already, and text the filter
+        // touches blurs: they go on after it, hidden where the scene's
+        // depth says so.
+        if (filtering) {
+            edgeBlocks_.MarkPrimitives(scene_.meshes(), viewProj, shadows ? &lightDir_ : nullptr);
+            FilterEdges(width, height);
+            glEnable(GL_BLEND);
+        }
         BuildFlats(*camera);
         glDisable(GL_CULL_FACE);
-        // Labels and sprites are smooth already, and text the filter
-        // touches blurs: where they cover the scene its alpha drops, and
-        // the filter leaves such pixels alone.
-        if (target == g.sceneFbo && g.edgeFilter)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         DrawBatch(flats_, viewProj, true);
         stats_.flatVertices = flats_.vertices().size();
+    } else if (filtering) {
+        FilterEdges(width, height);
     }
 
     // The interface goes on after the samples are resolved: its text and
@@ -710,8 +771,6 @@ void GlRenderer::Render(World& world, int width, int height) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolved);
-    } else if (g.edgeFilter) {
-        FilterEdges(resolved);
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -724,7 +783,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     glDepthMask(GL_TRUE);
 
     if (!direct_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.shownFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
@@ -936,8 +995,8 @@ bool GlRenderer::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int&
     width = g.frameWidth;
     height = g.frameHeight;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : g.frameFbo);
-    if (direct_) glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.shownFbo);
+    if (g.shownFbo == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/Batch2D.h"
+#include "platform/render/EdgeBlocks.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/SpriteAtlas.h"
@@ -30,6 +31,8 @@ struct FrameStats {
     std::size_t interfaceVertices = 0;
     int samples = 0;  // per pixel; 0 when the frame is not multisampled
     bool edgeFilter = false;  // edges smoothed after drawing, in place of samples
+    // Of the frame's 8 x 8 pixel blocks, those the edge filter ran on.
+    std::size_t edgeBlocks = 0, blocks = 0;
 };
 
 class GlRenderer {
@@ -67,8 +70,9 @@ private:
     void EnsureTarget(int width, int height);
     void EnsureMultisampled(int width, int height);
     void EnsureScene(int width, int height);
-    // The drawn scene, its edges smoothed, onto frame buffer `onto`.
-    void FilterEdges(unsigned onto);
+    // The drawn scene's edges smoothed in the blocks that edgeBlocks_
+    // marks, on the filter's frame buffer, which is left bound.
+    void FilterEdges(int width, int height);
 
     std::unique_ptr<Gpu> gpu_;
     SpriteAtlas sprites_;
@@ -78,6 +82,8 @@ private:
     Batch2D flats_, overlay_;
     std::vector<float> instanceScratch_;
     std::vector<float> shadowKey_, shadowScratch_;
+    EdgeBlocks edgeBlocks_;
+    std::vector<Vec2> edgeRuns_, flatRuns_;
     FrameStats stats_;
     // Light-independent settings of the frame being drawn.
     Vec3 lightDir_{0, -1, 0}, lightColor_{1.0f}, ambient_{0.4f};

@@ -2,6 +2,7 @@
 // camera says things are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -412,4 +413,75 @@ TEST(OffscreenEdges, TheEdgeFilterLeavesLabelsSharp) {
         }
     EXPECT_GT(glyphPixels, 100u) << "the label is drawn there";
     EXPECT_EQ(differs, 0u) << "label pixels blurred by the filter";
+}
+
+namespace {
+
+// A box to the right of the view's middle, turned about the vertical, under
+// a sun without shadows.
+test::Picture PictureOfABoxToTheRight(bool& filtered) {
+    test::Picture pic;
+    std::unique_ptr<Display> display;
+    EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
+    if (!display) return pic;
+    World world;
+    GameObject& cam = world.scene().CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform.SetLocalPosition(Vec3(0, 2, -6));
+    cam.transform.LookAt(Vec3(0, 0.5f, 0));
+    cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.2f, 0.25f, 1};
+    GameObject& sun = world.scene().CreateObject("Sun");
+    sun.transform.SetEulerAngles(Vec3(50, -30, 0));
+    sun.AddComponent<Light>().shadows = false;
+    GameObject& box = world.scene().CreateObject("Box");
+    box.transform.SetPosition(Vec3(1.2f, 0.5f, 0));
+    box.transform.SetEulerAngles(Vec3(0, 25, 0));
+    box.transform.SetLocalScale(Vec3(1.2f, 2.5f, 1.2f));
+    box.AddComponent<MeshRenderer>().color = kRed;
+    display->Render(world);
+    filtered = static_cast<const SdlDisplay&>(*display).frameStats().edgeFilter;
+    const std::string path = test::TempPng("box_right");
+    EXPECT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
+    EXPECT_TRUE(test::ReadPng(path, pic));
+    std::remove(path.c_str());
+    return pic;
+}
+
+}  // namespace
+
+// The filter runs only on the blocks where an edge can lie: along the whole
+// outline of a box off the view's middle (and so not mirrored), every row's
+// edge pixels are smoothed, and far from the box nothing changes.
+TEST(OffscreenEdges, TheEdgeFilterReachesEveryRowOfAnOutline) {
+    if (!test::EglInstalled()) GTEST_SKIP() << "Mesa's EGL (libEGL.so.1) is not installed";
+    unsetenv("LANCAFE_MSAA");
+    unsetenv("LANCAFE_EDGE_FILTER");
+    bool filtered = false;
+    const test::Picture smooth = PictureOfABoxToTheRight(filtered);
+    if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
+    setenv("LANCAFE_EDGE_FILTER", "0", 1);
+    bool plainFiltered = true;
+    const test::Picture plain = PictureOfABoxToTheRight(plainFiltered);
+    unsetenv("LANCAFE_EDGE_FILTER");
+    ASSERT_FALSE(plainFiltered);
+    ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
+    const auto differs = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * plain.width + x) * 4;
+        return std::memcmp(&smooth.rgba[i], &plain.rgba[i], 3) != 0;
+    };
+    int rows = 0, smoothed = 0, farChanged = 0;
+    for (int y = 0; y < plain.height; ++y) {
+        int left = -1;
+        for (int x = 0; x < plain.width && left < 0; ++x)
+            if (plain.IsRed(static_cast<float>(x), static_cast<float>(plain.height - 1 - y))) left = x;
+        for (int x = 0; x < 60; ++x) farChanged += differs(x, y);  // the frame's left side, far from the box
+        if (left < 1) continue;
+        ++rows;
+        bool changed = false;
+        for (int x = std::max(left - 2, 0); x <= std::min(left + 1, plain.width - 1); ++x) changed = changed || differs(x, y);
+        smoothed += changed;
+    }
+    ASSERT_GT(rows, 100) << "the box's outline crosses the rows";
+    EXPECT_GT(static_cast<double>(smoothed) / rows, 0.9) << smoothed << " of " << rows << " rows smoothed at the box's left edge";
+    EXPECT_EQ(farChanged, 0);
 }

@@ -95,6 +95,23 @@ TEST_F(OffscreenShadow, TheShadowStartsAtTheFootOfTheKerb) {
     }
 }
 
+// Not even a sliver under a pixel wide: where the shaded face meets the
+// floor the floor is as dark as the shadow, or the face's foot reads as a
+// thin light dashed line wherever its edge steps from pixel to pixel.
+TEST_F(OffscreenShadow, NoLightSliverAlongTheFootOfTheShadedFace) {
+    Shoot(1);
+    for (float z = -1.5f; z <= 1.5f; z += 0.1f) {
+        SCOPED_TRACE(z);
+        const int lit = FloorAt(1, 1.0f, z);
+        const int shaded = FloorAt(1, 0.1f, z);
+        ASSERT_GT(lit - shaded, 30) << "the kerb's shadow lies there";
+        for (float d : {0.003f, 0.006f, 0.01f}) {
+            SCOPED_TRACE(d);
+            EXPECT_LT(FloorAt(1, d, z), shaded + (lit - shaded) / 4) << "lit floor at the foot of the shaded face";
+        }
+    }
+}
+
 // On the sunny side nothing darkens the floor along the foot: no shadow
 // leaks under the kerb and no dark seam runs where it meets the floor.
 TEST_F(OffscreenShadow, TheSunnyFootIsAsBrightAsTheFloorBesideIt) {
