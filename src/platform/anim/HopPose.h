@@ -19,6 +19,7 @@ class HopPose : public Component {
 public:
     static void Describe(Fields<HopPose>& f);
 
+    // The fields are read whenever the part wakes from its rest (the scene sets them once).
     std::string state;
     float height = 0.25f;
     int hops = 2;

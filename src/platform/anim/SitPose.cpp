@@ -7,7 +7,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/loop/World.h"
 #include "platform/render/PoseSource.h"
-#include "platform/render/WalkSwing.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sceneio/Registry.h"
 
@@ -67,8 +66,22 @@ bool SitPose::Settled() const {
            seenAnimator_->valueChanges() == seenChanges_ && SameName(parameter, seenParameter_);
 }
 
+namespace {
+// Out of line, like the search it stands for: found again only when the
+// scene changed.
+[[gnu::noinline]] const PoseSource* NearestPoseSource(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const PoseSource* source = o->GetComponent<const PoseSource>()) return source;
+    return nullptr;
+}
+}  // namespace
+
+// A part settled in the pose its controller asks for rests until one of
+// the controller's values changes or the tree does: seated customers' parts
+// cost nothing in their frames.
 void SitPose::LateUpdate() {
-    if (!Settled()) Follow(source_.Find(gameObject(), PoseSourceOf));
+    if (!Settled()) Follow(source_.Find(gameObject(), NearestPoseSource));
+    if (Settled() && seenAnimator_->WakeOnChange(*this)) Rest();
 }
 
 // Apart from the look above, so that a part at rest, nearly every part

@@ -24,6 +24,7 @@ class SitPose : public Component {
 public:
     static void Describe(Fields<SitPose>& f);
 
+    // Read whenever the part wakes from its rest (the scene sets it once).
     std::string parameter;
     Vec3 lift{0.0f};
     float bend = 0.0f;

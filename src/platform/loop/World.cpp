@@ -36,7 +36,7 @@ void World::CallEach(const std::vector<Component*>& list, void (Component::*hook
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         // isActiveAndEnabled() spelled out inline: a listed component always has its object.
-        if (c->started() && c->enabled() && c->gameObject().activeInHierarchy()) (c->*hook)();
+        if (!c->resting() && c->started() && c->enabled() && c->gameObject().activeInHierarchy()) (c->*hook)();
     }
 }
 
