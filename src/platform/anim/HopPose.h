@@ -37,7 +37,7 @@ private:
 
     Vec3 restPosition_{0.0f};
     bool lifted_ = false;
-    NearestOnAncestors<Animator> animator_;
+    NearestOnAncestors<const Animator*> animator_;
 };
 
 }  // namespace lc

@@ -66,6 +66,28 @@ public:
     // Names from the root joined by "/".
     std::string Path() const;
 
+    // dynamic_cast<T*>, answered from what the component's registered type
+    // learnt at its first cast to T: a component of a type that is no T
+    // costs a bit test, and one that is, when T is a component type, no
+    // more.
+    template <class T>
+    static T* As(Component& c) {
+        const ComponentType* type = c.typeInfo();
+        const int slot = CastAnswers::SlotOf<std::remove_cv_t<T>>();
+        if (!type || slot < 0) return dynamic_cast<T*>(&c);
+        switch (type->casts.For(slot)) {
+            case CastAnswers::Answer::No: return nullptr;
+            case CastAnswers::Answer::Yes:
+                if constexpr (std::is_base_of_v<Component, T>)
+                    return static_cast<T*>(&c);
+                else
+                    return dynamic_cast<T*>(&c);
+            case CastAnswers::Answer::Unknown: break;
+        }
+        T* t = dynamic_cast<T*>(&c);
+        type->casts.Learn(slot, t != nullptr);
+        return t;
+    }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
@@ -104,27 +126,6 @@ public:
 
 private:
     friend class Scene;
-    // dynamic_cast<T*>, answered from what the component's registered type
-    // learnt at its first cast to T: a component of a type that is no T
-    // costs a bit test.
-    template <class T>
-    static T* As(Component& c) {
-        const ComponentType* type = c.typeInfo();
-        const int slot = CastAnswers::SlotOf<std::remove_cv_t<T>>();
-        if (!type || slot < 0) return dynamic_cast<T*>(&c);
-        switch (type->casts.For(slot)) {
-            case CastAnswers::Answer::No: return nullptr;
-            case CastAnswers::Answer::Yes:
-                if constexpr (std::is_base_of_v<Component, T>)
-                    return static_cast<T*>(&c);
-                else
-                    return dynamic_cast<T*>(&c);
-            case CastAnswers::Answer::Unknown: break;
-        }
-        T* t = dynamic_cast<T*>(&c);
-        type->casts.Learn(slot, t != nullptr);
-        return t;
-    }
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
 
