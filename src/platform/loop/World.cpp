@@ -85,7 +85,7 @@ void World::RunFixedSteps() {
         Lap(FramePart::GameLogic);
         EachSystem([this](WorldSystem& s) {
             s.FixedStep(clock_.fixedDeltaTime);
-            Lap(PartOf(s));
+            LapAfter(s);
         });
         clock_.deltaTime = frameDelta;
         clock_.inFixedStep = false;
@@ -116,7 +116,7 @@ void World::Step(float frameSeconds) {
     Lap(FramePart::GameLogic);
     EachSystem([this](WorldSystem& s) {
         s.FrameUpdate(clock_.deltaTime);
-        Lap(PartOf(s));
+        LapAfter(s);
     });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     Lap(FramePart::GameLogic);
