@@ -21,6 +21,9 @@ void HelperManager::HelperAssign() {
         }
         return;
     }
+    // Sending a helper is all the walk over the seats does: with every
+    // helper out, it would send nobody.
+    if (!FirstFreeHelper()) return;
     const int flags = static_cast<int>(seats->ReservedComputer.size());
     for (int s = 0; s < flags; ++s) {
         if (!SeatWaiting(s)) continue;

@@ -57,7 +57,14 @@ public:
     void Awake() override;
     void Update() override;
 
+    // A figure's part resting in what it read here (its pose, its hop) is
+    // woken by the next change of a value or of the state; false when the
+    // controller has no room for another (that part stays awake).
+    bool WakeOnChange(Component& part) const;
+
 private:
+    void Changed();
+    void WakeFollowers();
     // The first few parameters sit in the controller itself, so that a
     // figure made from a template sets its stride without an allocation.
     static constexpr std::size_t kInlineParameters = 4;
@@ -71,6 +78,10 @@ private:
     std::string state_;
     float stateTime_ = 0;
     bool played_ = false;  // a state was played before the controller woke
+    // The resting parts to wake, listed at the scene's shapeVersion followersShape_.
+    mutable std::array<Component*, 16> followers_{};
+    mutable std::size_t followerCount_ = 0;
+    mutable std::uint64_t followersShape_ = 0;
 };
 
 }  // namespace lc

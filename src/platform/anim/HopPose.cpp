@@ -39,7 +39,12 @@ void HopPose::LateUpdate() {
     // the state's name.
     const bool hopping = animator && !state.empty() && animator->stateTime() < duration &&
                          animator->currentState() == state;
-    if (!hopping && !lifted_) return;
+    if (!hopping && !lifted_) {
+        // On the ground until its controller plays another state (its time
+        // only grows until then), or the tree changes.
+        if (!animator || animator->WakeOnChange(*this)) Rest();
+        return;
+    }
     Lift(hopping ? LiftAt(animator->stateTime()) : 0.0f);
     lifted_ = hopping;
 }

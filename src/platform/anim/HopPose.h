@@ -19,6 +19,7 @@ class HopPose : public Component {
 public:
     static void Describe(Fields<HopPose>& f);
 
+    // The fields are read whenever the part wakes from its rest (the scene sets them once).
     std::string state;
     float height = 0.25f;
     int hops = 2;
@@ -36,7 +37,7 @@ private:
 
     Vec3 restPosition_{0.0f};
     bool lifted_ = false;
-    NearestOnAncestors<Animator> animator_;
+    NearestOnAncestors<const Animator*> animator_;
 };
 
 }  // namespace lc

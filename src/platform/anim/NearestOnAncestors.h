@@ -10,12 +10,14 @@
 
 namespace lc {
 
-template <class T>
+// `Found` is what the search gives: a pointer to the component, or a small
+// record of what it found.
+template <class Found>
 class NearestOnAncestors {
 public:
     // `search(object)` finds the nearest one when the kept answer may be stale.
     template <class Search>
-    const T* Find(const GameObject& object, Search search) {
+    const Found& Find(const GameObject& object, Search search) {
         const std::uint64_t now = object.scene().shapeVersion();
         if (now != version_) {
             found_ = search(object);
@@ -28,7 +30,7 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
-    const T* found_ = nullptr;
+    Found found_{};
     std::uint64_t version_ = 0;  // the scene's versions start at 1
 };
 

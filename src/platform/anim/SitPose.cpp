@@ -7,7 +7,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/loop/World.h"
 #include "platform/render/PoseSource.h"
-#include "platform/render/WalkSwing.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sceneio/Registry.h"
 
@@ -67,16 +66,33 @@ bool SitPose::Settled() const {
            seenAnimator_->valueChanges() == seenChanges_ && SameName(parameter, seenParameter_);
 }
 
+// Out of line: found again only when the scene changed. An animator is
+// known as one from its type's kept answer, so its pose side is reached
+// without a cast.
+[[gnu::noinline]] SitPose::Source SitPose::NearestSource(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const auto& c : o->components()) {
+            if (const Animator* animator = GameObject::As<const Animator>(*c)) return {animator, animator};
+            if (const PoseSource* pose = GameObject::As<const PoseSource>(*c)) return {pose, nullptr};
+        }
+    return {};
+}
+
+// A part settled in the pose its controller asks for rests until one of
+// the controller's values changes or the tree does: seated customers' parts
+// cost nothing in their frames.
 void SitPose::LateUpdate() {
-    if (!Settled()) Follow(source_.Find(gameObject(), PoseSourceOf));
+    if (!Settled()) Follow(source_.Find(gameObject(), NearestSource));
+    if (Settled() && seenAnimator_->WakeOnChange(*this)) Rest();
 }
 
 // Apart from the look above, so that a part at rest, nearly every part
 // every frame, costs its check and no more.
-[[gnu::noinline]] void SitPose::Follow(const PoseSource* source) {
+[[gnu::noinline]] void SitPose::Follow(const Source& found) {
+    const PoseSource* source = found.pose;
     if (source_.version() != seenVersion_) {
         seenVersion_ = source_.version();
-        seenAnimator_ = dynamic_cast<const Animator*>(source);
+        seenAnimator_ = found.animator;
     }
     if (seenAnimator_) seenChanges_ = seenAnimator_->valueChanges();
     if (!SameName(parameter, seenParameter_)) seenParameter_ = parameter;

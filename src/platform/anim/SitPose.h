@@ -24,6 +24,7 @@ class SitPose : public Component {
 public:
     static void Describe(Fields<SitPose>& f);
 
+    // Read whenever the part wakes from its rest (the scene sets it once).
     std::string parameter;
     Vec3 lift{0.0f};
     float bend = 0.0f;
@@ -37,14 +38,20 @@ public:
     void LateUpdate() override;
 
 private:
+    // The nearest controller, and the same as an Animator when it is one.
+    struct Source {
+        const PoseSource* pose = nullptr;
+        const Animator* animator = nullptr;
+    };
+    static Source NearestSource(const GameObject& object);
     bool Settled() const;
-    void Follow(const PoseSource* source);
+    void Follow(const Source& source);
     void Apply();
 
     Vec3 restPosition_{0.0f};
     Quat restRotation_ = kIdentity;
     float amount_ = 0.0f;
-    NearestOnAncestors<PoseSource> source_;
+    NearestOnAncestors<Source> source_;
     // What the last look saw: a part at rest in the pose its controller
     // asked for stays there until a value of that controller changes.
     const Animator* seenAnimator_ = nullptr;

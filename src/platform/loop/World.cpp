@@ -36,7 +36,7 @@ void World::CallEach(const std::vector<Component*>& list, void (Component::*hook
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         // isActiveAndEnabled() spelled out inline: a listed component always has its object.
-        if (c->started() && c->enabled() && c->gameObject().activeInHierarchy()) (c->*hook)();
+        if (!c->resting() && c->started() && c->enabled() && c->gameObject().activeInHierarchy()) (c->*hook)();
     }
 }
 
@@ -85,7 +85,7 @@ void World::RunFixedSteps() {
         Lap(FramePart::GameLogic);
         EachSystem([this](WorldSystem& s) {
             s.FixedStep(clock_.fixedDeltaTime);
-            Lap(PartOf(s));
+            LapAfter(s);
         });
         clock_.deltaTime = frameDelta;
         clock_.inFixedStep = false;
@@ -116,7 +116,7 @@ void World::Step(float frameSeconds) {
     Lap(FramePart::GameLogic);
     EachSystem([this](WorldSystem& s) {
         s.FrameUpdate(clock_.deltaTime);
-        Lap(PartOf(s));
+        LapAfter(s);
     });
     CallEach(scene_.lateUpdateList(), &Component::LateUpdate);
     Lap(FramePart::GameLogic);

@@ -104,6 +104,10 @@ private:
     void Lap(FramePart part) {
         if (parts_) parts_->Lap(part);
     }
+    // The part a system's pass belongs to is asked of it only while parts are timed.
+    void LapAfter(const WorldSystem& s) {
+        if (parts_) parts_->Lap(PartOf(s));
+    }
     static FramePart PartOf(const WorldSystem& s);
 
     std::uint64_t serial_;

@@ -12,6 +12,11 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::Rest() {
+    resting_ = true;
+    if (owner_) owner_->scene().Rest(*this);
+}
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -56,6 +56,14 @@ public:
     // that only code creates.
     const ComponentType* typeInfo() const { return type_; }
 
+    // Resting: its Update, LateUpdate and FixedUpdate are passed over
+    // until it wakes. A component at rest in a state that holds until
+    // something it watches changes (a sitting part in its pose until its
+    // controller's values change) rests, and what it watches wakes it; any
+    // change of the scene's tree (shapeVersion) wakes every resting one.
+    bool resting() const { return resting_; }
+    void WakeFromRest() { resting_ = false; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -67,6 +75,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+
+protected:
+    // Rests from now until WakeFromRest() or the next change of the tree.
+    void Rest();
 
 private:
     friend class GameObject;
@@ -83,6 +95,8 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable called without a matching OnDisable
     bool destroyed_ = false;
+    bool resting_ = false;
+    bool listedResting_ = false;  // in the scene's list of the ones to wake at a change of the tree
 };
 
 // Start order of a component type: `static constexpr int kStartOrder = N;`

@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/scene/CastAnswers.h"
+
 namespace lc {
 
 class Component;
@@ -18,6 +20,8 @@ struct ComponentType {
     std::type_index type = typeid(void);
     // One for each field that holds references.
     std::vector<std::function<void(Component& copy, const Component& original, const CopyMap&)>> remaps;
+    // Whether its components are of each kind GetComponent was asked for.
+    CastAnswers casts;
 
     // Re-points the references of `copy` that lead inside the copied tree.
     void Remap(Component& copy, const Component& original, const CopyMap& map) const {

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentCopy.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -64,17 +66,39 @@ public:
     // Names from the root joined by "/".
     std::string Path() const;
 
+    // dynamic_cast<T*>, answered from what the component's registered type
+    // learnt at its first cast to T: a component of a type that is no T
+    // costs a bit test, and one that is, when T is a component type, no
+    // more.
+    template <class T>
+    static T* As(Component& c) {
+        const ComponentType* type = c.typeInfo();
+        const int slot = CastAnswers::SlotOf<std::remove_cv_t<T>>();
+        if (!type || slot < 0) return dynamic_cast<T*>(&c);
+        switch (type->casts.For(slot)) {
+            case CastAnswers::Answer::No: return nullptr;
+            case CastAnswers::Answer::Yes:
+                if constexpr (std::is_base_of_v<Component, T>)
+                    return static_cast<T*>(&c);
+                else
+                    return dynamic_cast<T*>(&c);
+            case CastAnswers::Answer::Unknown: break;
+        }
+        T* t = dynamic_cast<T*>(&c);
+        type->casts.Learn(slot, t != nullptr);
+        return t;
+    }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(*c)) out.push_back(t);
         return out;
     }
     template <class T>

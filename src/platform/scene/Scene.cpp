@@ -125,7 +125,7 @@ GameObject& Scene::Place(std::unique_ptr<GameObject> owned, GameObject* parent) 
         slots_.push_back({});
         RoomForEveryObject();
     }
-    ++shapeVersion_;
+    Reshaped();
     Slot& slot = slots_[index];
     slot.object = std::move(owned);
     GameObject& o = *slot.object;
@@ -160,7 +160,7 @@ void Scene::RoomForEveryObject() {
 }
 
 void Scene::ClearForReuse(GameObject& gone) {
-    ++shapeVersion_;
+    Reshaped();
     // The components go first and in order, as they would with the object.
     for (auto& c : gone.components_)
         if (c) spareComponents_.Keep(std::move(c));
@@ -308,7 +308,29 @@ void Scene::Wake(Component& c) {
     if (c.hooks_ & kHookUpdate) updates_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) lateUpdates_.push_back(&c);
     if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(&c);
+    const std::size_t listed = updates_.size() + lateUpdates_.size() + fixedUpdates_.size();
+    if (resting_.capacity() < listed) resting_.reserve(std::max<std::size_t>(64, 2 * listed));
     c.Awake();
+}
+
+void Scene::Rest(Component& c) {
+    if (c.listedResting_) return;
+    // Only a listed component has hooks to pass over; the room was made as it was listed.
+    if (resting_.size() == resting_.capacity()) {
+        c.resting_ = false;
+        return;
+    }
+    c.listedResting_ = true;
+    resting_.push_back(&c);
+}
+
+void Scene::Reshaped() {
+    ++shapeVersion_;
+    for (Component* c : resting_) {
+        c->resting_ = false;
+        c->listedResting_ = false;
+    }
+    resting_.clear();
 }
 
 void Scene::Enable(Component& c) {
@@ -343,7 +365,7 @@ void Scene::BecameInactive(GameObject& o) {
 }
 
 void Scene::OnAttached(Component& c) {
-    ++shapeVersion_;
+    Reshaped();
     if (suspended_ || tearingDown_) return;
     if (c.owner_->activeInHierarchy_) {
         Wake(c);
@@ -393,7 +415,7 @@ std::vector<GameObject*>& Scene::SiblingsOf(GameObject* parent) {
 
 void Scene::Reparent(GameObject& o, GameObject* newParent) {
     LC_ASSERT(!walking(), "a tree edited in the middle of a walk over it");
-    ++shapeVersion_;
+    Reshaped();
     auto& from = o.template_ && !o.parent_ ? templates_ : SiblingsOf(o.parent_);
     from.erase(std::find(from.begin(), from.end(), &o));
     o.parent_ = newParent;

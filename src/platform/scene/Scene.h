@@ -117,6 +117,7 @@ public:
     void OnActiveChanged(GameObject& o);
     void OnEnabledChanged(Component& c);
     void Reparent(GameObject& o, GameObject* newParent);
+    void Rest(Component& c);
 
 private:
     GameObject& NewObject(std::string name, GameObject* parent);
@@ -142,6 +143,9 @@ private:
     void SortByStartOrder();
     void Teardown(GameObject& o);
     static void Compact(std::vector<Component*>& list);
+    // The tree changed: a kept lookup may be stale, so every resting
+    // component wakes to look again.
+    void Reshaped();
     std::vector<GameObject*>& SiblingsOf(GameObject* parent);
 
     struct Slot {
@@ -157,6 +161,7 @@ private:
     std::vector<GameObject*> templates_;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     std::vector<Component*> pendingStarts_, startBatch_;
+    std::vector<Component*> resting_;  // room for every listed component, so that resting never allocates
     std::vector<GameObject*> destroyQueue_;
     // Scratch lists kept between calls so that steady frames reuse their
     // storage: the tree being copied, the objects going at the frame's end,

@@ -94,27 +94,42 @@ std::uint64_t Transform::WorkOutVersion() const {
     return chainVersion_;
 }
 
-const Transform::WorldCache& Transform::world() const {
-    version();
-    return FreshWorld();
+// Each Fresh* is called after version() has walked the chain: each link's
+// number is set, and only the links whose number moved on since their value
+// was kept are built.
+const Mat4& Transform::FreshMatrix() const {
+    if (matrix_.version == chainVersion_) return matrix_.value;
+    matrix_.value = parent_ ? parent_->FreshMatrix() * localMatrix() : localMatrix();
+    matrix_.version = chainVersion_;
+    return matrix_.value;
 }
 
-// After version() has walked the chain: each link's number is set, and only
-// the links whose number moved on since their values were kept are built.
-const Transform::WorldCache& Transform::FreshWorld() const {
-    if (world_.version == chainVersion_) return world_;
-    if (const Transform* p = parent()) {
-        const WorldCache& up = p->FreshWorld();
-        world_.matrix = up.matrix * localMatrix();
-        world_.rotation = up.rotation * localRotation_;
-        world_.scale = up.scale * localScale_;
-    } else {
-        world_.matrix = localMatrix();
-        world_.rotation = localRotation_;
-        world_.scale = localScale_;
-    }
-    world_.version = chainVersion_;
-    return world_;
+const Mat4& Transform::FreshInverse() const {
+    if (inverse_.version == chainVersion_) return inverse_.value;
+    inverse_.value = glm::inverse(FreshMatrix());
+    inverse_.version = chainVersion_;
+    return inverse_.value;
+}
+
+const Quat& Transform::FreshRotation() const {
+    if (rotation_.version == chainVersion_) return rotation_.value;
+    rotation_.value = parent_ ? parent_->FreshRotation() * localRotation_ : localRotation_;
+    rotation_.version = chainVersion_;
+    return rotation_.value;
+}
+
+const Quat& Transform::FreshInverseRotation() const {
+    if (inverseRotation_.version == chainVersion_) return inverseRotation_.value;
+    inverseRotation_.value = glm::inverse(FreshRotation());
+    inverseRotation_.version = chainVersion_;
+    return inverseRotation_.value;
+}
+
+const Vec3& Transform::FreshScale() const {
+    if (scale_.version == chainVersion_) return scale_.value;
+    scale_.value = parent_ ? parent_->FreshScale() * localScale_ : localScale_;
+    scale_.version = chainVersion_;
+    return scale_.value;
 }
 
 Mat4 Transform::localMatrix() const {
@@ -123,7 +138,10 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::localToWorldMatrix() const { return world().matrix; }
+Mat4 Transform::localToWorldMatrix() const {
+    version();
+    return FreshMatrix();
+}
 
 const Vec3& Transform::WorkOutPosition(std::uint64_t version) const {
     position_ = parent_->TransformPoint(localPosition_);
@@ -136,21 +154,34 @@ void Transform::SetPosition(const Vec3& world) {
     SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const { return world().rotation; }
+Quat Transform::rotation() const {
+    version();
+    return FreshRotation();
+}
+
+const Quat& Transform::InverseRotation() const {
+    version();
+    return FreshInverseRotation();
+}
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
-    SetLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
+    SetLocalRotation(glm::normalize(p ? p->InverseRotation() * world : world));
 }
 
-Vec3 Transform::lossyScale() const { return world().scale; }
+Vec3 Transform::lossyScale() const {
+    version();
+    return FreshScale();
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+    version();
+    return Vec3(FreshMatrix() * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+    version();
+    return Vec3(FreshInverse() * Vec4(world, 1.0f));
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {

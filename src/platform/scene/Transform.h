@@ -85,16 +85,21 @@ public:
 private:
     friend class GameObject;
     friend class Scene;  // keeps parent_ in step with the object's parent (SetParent)
-    // The world values as of `version`, built exactly as a walk from the
-    // root would build them, so that reading them gives the same bits.
-    struct WorldCache {
+    // The world values, each kept with the version it was built for and
+    // built exactly as a walk from the root would build it, so that reading
+    // one gives the same bits. Each is built only when asked for: a walker
+    // turned every frame wants its rotation, never its matrix.
+    template <class Value>
+    struct Kept {
         std::uint64_t version = 0;
-        Mat4 matrix{1.0f};
-        Quat rotation = kIdentity;
-        Vec3 scale{1.0f};
+        Value value;
     };
-    const WorldCache& world() const;
-    const WorldCache& FreshWorld() const;
+    const Mat4& FreshMatrix() const;
+    const Mat4& FreshInverse() const;
+    const Quat& FreshRotation() const;
+    const Quat& FreshInverseRotation() const;
+    const Quat& InverseRotation() const;
+    const Vec3& FreshScale() const;
     std::uint64_t WorkOutVersion() const;
     const Vec3& WorkOutPosition(std::uint64_t version) const;
 
@@ -120,7 +125,11 @@ private:
     mutable std::uint64_t chainVersion_ = 0;  // version() as of its last call
     mutable std::uint64_t checkedInPass_ = 0;
     mutable bool marked_ = true;  // something up the chain may have been written since the last look
-    mutable WorldCache world_;
+    mutable Kept<Mat4> matrix_{0, Mat4(1.0f)};
+    mutable Kept<Mat4> inverse_{0, Mat4(1.0f)};  // of the matrix: a point set in world space comes through it
+    mutable Kept<Quat> rotation_{0, kIdentity};
+    mutable Kept<Quat> inverseRotation_{0, kIdentity};  // a rotation set in world space comes through it
+    mutable Kept<Vec3> scale_{0, Vec3(1.0f)};
     // position() as of that version.
     mutable std::uint64_t positionVersion_ = 0;
     mutable Vec3 position_{0.0f};

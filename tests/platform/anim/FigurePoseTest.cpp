@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/HopPose.h"
@@ -83,4 +84,46 @@ TEST(FigurePose, AHopFollowsTheFigureItIsMovedTo) {
     part.SetParent(&idle.gameObject(), false);
     w.RunFor(0.1);
     EXPECT_EQ(part.transform.localPosition().y, 0.0f) << "back on the ground under an idle figure";
+}
+
+// A part at rest in its pose is passed over by the frame loop; whatever it
+// follows wakes it, on a figure with more parts than its controller lists
+// too.
+TEST(FigurePose, PartsAtRestWakeForWhatTheyFollow) {
+    World w;
+    Animator& figure = AddFigure(w, "Figure", 0.0f);
+    GameObject& body = w.scene().CreateObject("Body", &figure.gameObject());
+    body.SetActive(false);
+    HopPose& hop = body.AddComponent<HopPose>();
+    hop.state = "Pay";
+    hop.duration = 0.5f;
+    body.SetActive(true);
+    std::vector<SitPose*> legs;
+    for (int i = 0; i < 20; ++i) legs.push_back(&AddSeat(w, figure.gameObject()));
+    w.RunFor(0.1);
+    EXPECT_TRUE(legs.front()->resting()) << "standing, as asked";
+    EXPECT_TRUE(hop.resting()) << "on the ground";
+
+    figure.SetFloat("Blend", 0.5f);  // a value the parts do not read
+    w.RunFor(0.1);
+    for (SitPose* s : legs) EXPECT_EQ(s->amount(), 0.0f);
+    figure.SetFloat("Sit", 1.0f);
+    w.RunFor(0.1);
+    for (SitPose* s : legs) EXPECT_EQ(s->amount(), 1.0f) << "every part of the figure sits";
+    EXPECT_TRUE(legs.front()->resting()) << "seated, as asked";
+
+    figure.Play("Pay");
+    w.RunFor(0.1);
+    EXPECT_GT(body.transform.localPosition().y, 0.0f) << "hops as the state starts";
+    w.RunFor(1.0);
+    EXPECT_EQ(body.transform.localPosition().y, 0.0f) << "back on the ground after the state's hops";
+
+    // A part gone while the others rest: the controller's list of them is
+    // dropped, not walked.
+    w.scene().Destroy(legs.back()->gameObject());
+    legs.pop_back();
+    w.RunFor(0.1);
+    figure.SetFloat("Sit", 0.0f);
+    w.RunFor(0.1);
+    for (SitPose* s : legs) EXPECT_EQ(s->amount(), 0.0f) << "the parts left stand up";
 }

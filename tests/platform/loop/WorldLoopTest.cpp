@@ -76,3 +76,59 @@ TEST(WorldLoop, ComponentCreatedDuringUpdateStartsNextFrame) {
     EXPECT_TRUE(s.spawned->started());
     EXPECT_EQ(s.spawned->frames, 1);
 }
+
+namespace {
+
+// Rests after each frame it is told to; counts the frames of each hook.
+class Sleeper : public Component {
+public:
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+    bool restAfterUpdate = false;
+    void Update() override {
+        ++updates;
+        if (restAfterUpdate) Rest();
+    }
+    void LateUpdate() override { ++lateUpdates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+
+}  // namespace
+
+// A resting component's frame hooks are passed over, from the moment it
+// rests, until it is woken or the tree changes.
+TEST(WorldLoop, ARestingComponentMissesItsHooksUntilWokenOrTheTreeChanges) {
+    struct Case {
+        const char* name;
+        void (*wake)(World&, Sleeper&);
+        int framesAsleep;  // of the second that follows: a destroyed object goes at the frame's end
+    };
+    const Case cases[] = {
+        {"woken by what it watches", [](World&, Sleeper& s) { s.WakeFromRest(); }, 0},
+        {"an object made", [](World& w, Sleeper&) { w.scene().CreateObject("New"); }, 0},
+        {"an object destroyed",
+         [](World& w, Sleeper&) { w.scene().Destroy(*w.scene().Find("Other")); }, 1},
+        {"a component attached", [](World&, Sleeper& s) { s.gameObject().AddComponent<StepCounter>(); }, 0},
+        {"an object moved", [](World& w, Sleeper& s) { s.gameObject().SetParent(w.scene().Find("Other")); }, 0},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.scene().CreateObject("Other");
+        Sleeper& s = w.scene().CreateObject("S").AddComponent<Sleeper>();
+        w.RunFrames(1);
+        s.restAfterUpdate = true;
+        w.RunFrames(1);
+        EXPECT_TRUE(s.resting()) << c.name;
+        EXPECT_EQ(s.updates, 2) << c.name;
+        EXPECT_EQ(s.lateUpdates, 1) << c.name << ": passed over in the frame it rested";
+        const int fixed = s.fixedUpdates;
+        w.RunFor(1.0);
+        EXPECT_EQ(s.updates, 2) << c.name << ": rests";
+        EXPECT_EQ(s.fixedUpdates, fixed) << c.name << ": rests";
+        s.restAfterUpdate = false;
+        c.wake(w, s);
+        w.RunFor(1.0);
+        EXPECT_FALSE(s.resting()) << c.name;
+        EXPECT_EQ(s.updates, 62 - c.framesAsleep) << c.name << ": awake again";
+        EXPECT_EQ(s.lateUpdates, 61 - c.framesAsleep) << c.name << ": awake again";
+    }
+}

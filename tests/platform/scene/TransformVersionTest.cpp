@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/loop/World.h"
 
@@ -176,4 +177,82 @@ TEST(TransformVersion, AWriteUpTheChainIsSeenByEveryTransformUnderIt) {
     chain.top.transform.SetLocalPosition(Vec3(6, 0, 0));
     ExpectNear(t.position(), Vec3(9, 0, 0), "the child after two writes");
     ExpectNear(sibling.transform.position(), Vec3(7, 0, 0), "the sibling after two writes");
+}
+
+namespace {
+
+// Every world value a transform keeps, as one record compared bit for bit.
+struct WorldValues {
+    Mat4 matrix;
+    Vec3 inverseOfPoint;
+    Quat rotation;
+    Quat rotationSetBack;  // the local rotation a world rotation set on the child comes to
+    Vec3 scale;
+    Vec3 position;
+};
+
+using Read = void (*)(const Transform&);
+void ReadMatrix(const Transform& t) { t.localToWorldMatrix(); }
+void ReadInverse(const Transform& t) { t.InverseTransformPoint(Vec3(1, 2, 3)); }
+void ReadRotation(const Transform& t) { t.rotation(); }
+void ReadScale(const Transform& t) { t.lossyScale(); }
+void ReadPosition(const Transform& t) { t.position(); }
+
+WorldValues ValuesOf(Chain& c) {
+    const Transform& t = c.child.transform;
+    WorldValues v{t.localToWorldMatrix(), t.InverseTransformPoint(Vec3(1, 2, 3)), t.rotation(), kIdentity,
+                  t.lossyScale(), t.position()};
+    GameObject& probe = c.world.scene().CreateObject("Probe", &c.child);
+    probe.transform.SetRotation(EulerToQuat(Vec3(10, 20, 30)));
+    v.rotationSetBack = probe.transform.localRotation();
+    return v;
+}
+
+void ExpectSameBits(const WorldValues& a, const WorldValues& b, const std::string& what) {
+    EXPECT_TRUE(SameBits(a.matrix, b.matrix)) << what << ": matrix";
+    EXPECT_TRUE(SameBits(a.inverseOfPoint, b.inverseOfPoint)) << what << ": point brought into the child";
+    EXPECT_TRUE(SameBits(a.rotation, b.rotation)) << what << ": rotation";
+    EXPECT_TRUE(SameBits(a.rotationSetBack, b.rotationSetBack)) << what << ": world rotation set under it";
+    EXPECT_TRUE(SameBits(a.scale, b.scale)) << what << ": scale";
+    EXPECT_TRUE(SameBits(a.position, b.position)) << what << ": position";
+}
+
+}  // namespace
+
+// The world values are kept one by one, each built when it is first read
+// after a change: whichever was read before a change, every one read after
+// it is the one a chain built afresh in the changed pose gives, to the bit.
+TEST(TransformVersion, EachWorldValueReadInAnyOrderFollowsEveryChange) {
+    struct Change {
+        const char* name;
+        void (*apply)(Chain&);
+    };
+    const Change changes[] = {
+        {"its own rotation", [](Chain& c) { c.child.transform.SetLocalRotation(EulerToQuat(Vec3(0, 35, 0))); }},
+        {"its own position", [](Chain& c) { c.child.transform.SetLocalPosition(Vec3(0.3f, 0.1f, -2)); }},
+        {"the parent's scale", [](Chain& c) { c.middle.transform.SetLocalScale(Vec3(0.5f, 3, 1)); }},
+        {"the grandparent's rotation",
+         [](Chain& c) { c.top.transform.SetLocalRotation(EulerToQuat(Vec3(15, 70, -5))); }},
+        {"a world rotation of the parent", [](Chain& c) { c.middle.transform.SetRotation(EulerToQuat(Vec3(0, -90, 0))); }},
+        {"a world move of the parent", [](Chain& c) { c.middle.transform.SetPosition(Vec3(-4, 1, 7)); }},
+        {"a new parent", [](Chain& c) { c.child.SetParent(&c.other, true); }},
+    };
+    const std::pair<const char*, Read> firstReads[] = {
+        {"nothing", nullptr},         {"the matrix", ReadMatrix}, {"the inverse", ReadInverse},
+        {"the rotation", ReadRotation}, {"the scale", ReadScale},   {"the position", ReadPosition},
+    };
+    for (const Change& change : changes) {
+        Chain fresh;
+        change.apply(fresh);
+        const WorldValues expected = ValuesOf(fresh);
+        for (const auto& [readName, read] : firstReads) {
+            Chain chain;
+            if (read) {
+                read(chain.child.transform);
+                read(chain.middle.transform);
+            }
+            change.apply(chain);
+            ExpectSameBits(ValuesOf(chain), expected, std::string(change.name) + " after reading " + readName);
+        }
+    }
 }
