@@ -121,6 +121,11 @@ struct BodySlot : PhysicsSlot {
     // read at: a body at rest reads nothing again.
     WorldPose readPose;
     std::uint64_t readVersion = 0;
+    // A body sleeping at rest: where Bullet predicted it from and to, and by
+    // which step, the last time (see DynamicsWorld).
+    bool restPredicted = false;
+    btScalar restStep = 0;
+    btTransform restFrom, restPrediction;
     bool active = false;
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;
@@ -134,6 +139,12 @@ btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry)
 inline PhysicsSlot* SlotOf(const btCollisionObject* o) { return static_cast<PhysicsSlot*>(o->getUserPointer()); }
 inline PhysicsSlot* SlotOf(const btBroadphaseProxy* p) {
     return SlotOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+// Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
+// collides the rest, the pairs with a simulated body in them.
+inline bool BulletCollides(const btBroadphasePair& pair) {
+    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
+    return !(groups & (physics_group::kTrigger | physics_group::kBodyPart));
 }
 }  // namespace physics_detail
 

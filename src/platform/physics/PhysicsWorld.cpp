@@ -13,6 +13,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/ShapeOverlap.h"
 #include "platform/physics/Rigidbody.h"
@@ -134,12 +135,9 @@ private:
     bool& changed_;
 };
 
-// Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
-// never spends time on them.
+// Bullet's dynamics spends no time on the pairs that only make contacts.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
-    if (groups & (group::kTrigger | group::kBodyPart)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (physics_detail::BulletCollides(pair)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 int MaskOf(int g) {
@@ -245,8 +243,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     pairWatch_ = std::make_unique<PairWatch>(contactsMayChange_);
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(pairWatch_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_->WatchAwake(awake_);
     dynamics_->setGravity(ToBt(gravity_));
     // Colliders update their own bounds when they move.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -311,19 +309,8 @@ void PhysicsWorld::StepBullet(float stepSeconds) {
         dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
         return;
     }
-    UpdateAwakeBounds();
+    dynamics_->UpdateAwakeBounds();
     dynamics_->computeOverlappingPairs();
-}
-
-// Bullet's own pass over every collider, made over the few it would find
-// awake, in the order of its list of objects: the broadphase hears of them
-// in the same order.
-void PhysicsWorld::UpdateAwakeBounds() {
-    std::sort(awake_.begin(), awake_.end(), [](const ColliderSlot* a, const ColliderSlot* b) {
-        return a->object.getWorldArrayIndex() < b->object.getWorldArrayIndex();
-    });
-    for (ColliderSlot* s : awake_)
-        if (s->object.isActive()) dynamics_->updateSingleAabb(&s->object);
 }
 
 void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }

@@ -7,6 +7,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
