@@ -214,6 +214,14 @@ constexpr int kPairUntested = 0;
 constexpr int kPairApart = 1;
 constexpr int kPairTouching = 2;
 
+// The bounds the broadphase was last told, which every collider's sync
+// brings up to date before a collection.
+bool BoundsMeet(const ColliderSlot& a, const ColliderSlot& b) {
+    const btBroadphaseProxy* p = a.object.getBroadphaseHandle();
+    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
+    return TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax);
+}
+
 struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
@@ -653,6 +661,11 @@ void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b, btBroadphasePair* 
         // newer than that.
         const int last = pair ? pair->m_internalTmpValue : kPairUntested;
         touching = last == kPairUntested ? contacts_.WasTouching(a.serial, b.serial) : last == kPairTouching;
+    } else if (!BoundsMeet(a, b)) {
+        // The pair's leaves in the broadphase meet, their bounds do not: the
+        // shapes are at least Bullet's contact threshold apart, far from
+        // touching (a walker's pairs with the zones it passes, mostly).
+        touching = false;
     } else {
         // Bounds overlap; the shapes must too. Plain cases are worked out
         // from the shapes; the ones near touching go to Bullet.
