@@ -92,9 +92,12 @@ struct ColliderSlot : PhysicsSlot {
     // last changed: a pair of colliders unchanged since the last collection
     // touches exactly as it did then.
     std::uint64_t changedAfter = 0;
+    // The layout count when it last appeared, moved, changed shape or group.
+    std::uint64_t changedAt = 0;
     // Character controllers: the layout count, transform version and skin
-    // width after a move without motion that left the character where it was. While both
-    // hold, the next such move would find the same and is skipped.
+    // width after a move without motion that left the character where it
+    // was. While they hold, and nothing it could run into changed since,
+    // the next such move would find the same and is skipped.
     std::uint64_t restingLayout = 0;
     std::uint64_t restingVersion = 0;
     float restingSkin = 0;  // the skin width it stood with

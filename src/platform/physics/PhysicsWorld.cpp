@@ -400,7 +400,7 @@ int PhysicsWorld::GroupOf(const ColliderSlot& s) const {
 }
 
 void PhysicsWorld::AddToBullet(ColliderSlot& s) {
-    ++layoutChanges_;
+    s.changedAt = ++layoutChanges_;
     s.group = GroupOf(s);
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -521,11 +521,11 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s, bool boundsToldLater) {
         if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
         reshaped = true;
-        ++layoutChanges_;
+        s.changedAt = ++layoutChanges_;
     }
     const bool samePose = sameChain || pose == s.pose;
     if (changed || !samePose) {
-        if (!samePose) ++layoutChanges_;
+        if (!samePose) s.changedAt = ++layoutChanges_;
         s.pose = pose;
         // A character's own move marked it when it moved; the flag alone,
         // after a move that left it where it was, changes no contact.

@@ -110,6 +110,8 @@ private:
 
     // Character controllers.
     CollisionFlags MoveCharacter(CharacterController& cc, const Vec3& displacement);
+    // Since the character came to rest, nothing solid near it changed.
+    bool NothingNearChanged(const ColliderSlot& s) const;
 
     // Contacts.
     void CollectContacts();
