@@ -2,6 +2,7 @@
 // What the physics keeps for each collider and rigid body: the Bullet
 // objects and the values they were last built from. Only the physics
 // sources include this.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -77,6 +78,8 @@ struct ColliderSlot : PhysicsSlot {
     // does not know, whose shape is built again to compare).
     ColliderSettings::Source source = ColliderSettings::Source::Other;
     ColliderSettings settings;
+    // The lossy scale `geometry` was worked out for.
+    Vec3 shapeScale{1.0f};
     WorldPose pose;
     // The transform version `pose` was read at (0: never read).
     std::uint64_t poseVersion = 0;
@@ -105,6 +108,17 @@ struct ColliderSlot : PhysicsSlot {
     std::size_t activeIndex = 0;
 };
 
+// A rigid body's settings as its last sync took them, with the world's
+// gravity and the step they were taken for, compared bit for bit.
+struct BodySettings {
+    float mass = 0, drag = 0, angularDrag = 0, step = 0;
+    Vec3 gravity{0.0f};
+    std::uint16_t flags = 0;  // kinematic, gravity and the six frozen axes
+    bool SameAs(const BodySettings& o) const {
+        return std::memcmp(this, &o, offsetof(BodySettings, flags)) == 0 && flags == o.flags;
+    }
+};
+
 struct BodySlot : PhysicsSlot {
     BodySlot() : PhysicsSlot(Kind::Body) {}
     Rigidbody* rigidbody = nullptr;
@@ -124,6 +138,10 @@ struct BodySlot : PhysicsSlot {
     // read at: a body at rest reads nothing again.
     WorldPose readPose;
     std::uint64_t readVersion = 0;
+    // `settings` and `readVersion` are what the last full sync went by
+    // (false: the body was built since, its settings still to give).
+    BodySettings settings;
+    bool synced = false;
     // A body sleeping at rest: where Bullet predicted it from and to, and by
     // which step, the last time (see DynamicsWorld).
     bool restPredicted = false;

@@ -380,6 +380,7 @@ ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
     s.poseVersion = s.owner->transform.version();
     s.pose = PoseOf(s.owner->transform);
     s.geometry = c.ShapeFor(s.pose.scale);
+    s.shapeScale = s.pose.scale;
     if (keptShape && ResizeInPlace(*keptShape, keptGeometry, s.geometry))
         s.shape = std::move(keptShape);
     else
@@ -503,8 +504,15 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s, bool boundsToldLater) {
     const bool sameChain = version == s.poseVersion;
     const WorldPose pose = sameChain ? s.pose : PoseOf(s.owner->transform);
     s.poseVersion = version;
-    s.settings = SettingsOf(s);
-    const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
+    // A walker's collider moves every step at the same size and scale: the
+    // shape those give was worked out last time.
+    const bool sameInputs = s.source != ColliderSettings::Source::Other && SameSettings(s) &&
+                            Diff(pose.scale, s.shapeScale) == 0;
+    if (!sameInputs) {
+        s.settings = SettingsOf(s);
+        s.shapeScale = pose.scale;
+    }
+    const ColliderShape geometry = sameInputs ? s.geometry : s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
     bool reshaped = false;
     s.moved = false;
@@ -857,10 +865,43 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
     b.inWorld = true;
     b.shapeDirty = false;
     b.drag = b.angularDrag = -1;  // settings go to the new body at the next sync
+    b.synced = false;
     b.gravity = btVector3(BT_LARGE_FLOAT, 0, 0);
 }
 
+namespace {
+
+BodySettings SettingsOf(const Rigidbody& rb, const Vec3& gravity, float stepSeconds) {
+    BodySettings out;
+    out.mass = rb.mass;
+    out.drag = rb.drag;
+    out.angularDrag = rb.angularDrag;
+    out.step = stepSeconds;
+    out.gravity = gravity;
+    out.flags = static_cast<std::uint16_t>(rb.isKinematic | rb.useGravity << 1 | rb.freezePositionX << 2 |
+                                           rb.freezePositionY << 3 | rb.freezePositionZ << 4 |
+                                           rb.freezeRotationX << 5 | rb.freezeRotationY << 6 |
+                                           rb.freezeRotationZ << 7);
+    return out;
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
+    Rigidbody& rb = *b.rigidbody;
+    // A body whose settings and object are as the last sync left them has
+    // nothing to take: most bodies, most steps (a kinematic one follows its
+    // object every step).
+    const BodySettings settings = SettingsOf(rb, gravity_, stepSeconds);
+    const std::uint64_t version = b.owner->transform.version();
+    if (b.synced && !b.kinematic && !b.shapeDirty && version == b.readVersion && settings.SameAs(b.settings))
+        return;
+    SyncBodyFully(b, stepSeconds, version);
+    b.settings = settings;
+    b.synced = true;
+}
+
+void PhysicsWorld::SyncBodyFully(BodySlot& b, float stepSeconds, std::uint64_t version) {
     Rigidbody& rb = *b.rigidbody;
     if (rb.isKinematic != b.kinematic || std::max(rb.mass, Rigidbody::kMinMass) != b.mass) b.shapeDirty = true;
     if (b.shapeDirty) RebuildBody(b);
@@ -890,7 +931,6 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
         body.setAngularVelocity(body.getAngularVelocity() * angular);
     }
 
-    const std::uint64_t version = b.owner->transform.version();
     if (version != b.readVersion) {
         b.readPose = PoseOf(b.owner->transform);
         b.readVersion = version;

@@ -99,6 +99,7 @@ private:
     void Detach(ColliderSlot& c);
     void RebuildBody(BodySlot& b);
     void SyncBody(BodySlot& b, float stepSeconds);
+    void SyncBodyFully(BodySlot& b, float stepSeconds, std::uint64_t version);
     void SyncBodies(float stepSeconds);
     void WriteBackBodies();
     void ApplyExplosion(Rigidbody& rb, float force, const Vec3& center, float radius);
