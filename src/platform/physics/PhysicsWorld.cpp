@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -81,14 +82,25 @@ ColliderSettings SettingsOf(const ColliderSlot& s) {
 
 // The bits that differ between two values, word by word: none for equal bits.
 std::uint32_t Diff(float a, float b) { return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
-std::uint32_t Diff(const Vec3& a, const Vec3& b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+// A vector's three floats as a word and a half.
+std::uint64_t Diff(const Vec3& a, const Vec3& b) {
+    static_assert(sizeof(Vec3) == 12, "three floats, no padding");
+    std::uint64_t a01, b01;
+    std::uint32_t a2, b2;
+    std::memcpy(&a01, &a.x, sizeof a01);
+    std::memcpy(&b01, &b.x, sizeof b01);
+    std::memcpy(&a2, &a.z, sizeof a2);
+    std::memcpy(&b2, &b.z, sizeof b2);
+    return (a01 ^ b01) | (a2 ^ b2);
+}
 
 // SettingsOf(s).SameAs(s.settings) without building the settings: only the
 // fields of the collider's own class are read (the others stay zero in both),
 // bit for bit. Every step asks it of every collider that stayed put.
-bool SameSettings(const ColliderSlot& s) {
+// Inline wherever it is asked: the loop over every collider is most of its cost.
+[[gnu::always_inline]] inline bool SameSettings(const ColliderSlot& s) {
     const ColliderSettings& was = s.settings;
-    const std::uint32_t centre = Diff(s.collider->center, was.center);
+    const std::uint64_t centre = Diff(s.collider->center, was.center);
     switch (s.source) {
         case ColliderSettings::Source::Box:
             return (centre | Diff(static_cast<const BoxCollider*>(s.collider)->size, was.size)) == 0;
