@@ -2,6 +2,7 @@
 // What the physics keeps for each collider and rigid body: the Bullet
 // objects and the values they were last built from. Only the physics
 // sources include this.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -77,6 +78,8 @@ struct ColliderSlot : PhysicsSlot {
     // does not know, whose shape is built again to compare).
     ColliderSettings::Source source = ColliderSettings::Source::Other;
     ColliderSettings settings;
+    // The lossy scale `geometry` was worked out for.
+    Vec3 shapeScale{1.0f};
     WorldPose pose;
     // The transform version `pose` was read at (0: never read).
     std::uint64_t poseVersion = 0;
@@ -92,14 +95,28 @@ struct ColliderSlot : PhysicsSlot {
     // last changed: a pair of colliders unchanged since the last collection
     // touches exactly as it did then.
     std::uint64_t changedAfter = 0;
+    // The layout count when it last appeared, moved, changed shape or group.
+    std::uint64_t changedAt = 0;
     // Character controllers: the layout count, transform version and skin
-    // width after a move without motion that left the character where it was. While both
-    // hold, the next such move would find the same and is skipped.
+    // width after a move without motion that left the character where it
+    // was. While they hold, and nothing it could run into changed since,
+    // the next such move would find the same and is skipped.
     std::uint64_t restingLayout = 0;
     std::uint64_t restingVersion = 0;
     float restingSkin = 0;  // the skin width it stood with
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;
+};
+
+// A rigid body's settings as its last sync took them, with the world's
+// gravity and the step they were taken for, compared bit for bit.
+struct BodySettings {
+    float mass = 0, drag = 0, angularDrag = 0, step = 0;
+    Vec3 gravity{0.0f};
+    std::uint16_t flags = 0;  // kinematic, gravity and the six frozen axes
+    bool SameAs(const BodySettings& o) const {
+        return std::memcmp(this, &o, offsetof(BodySettings, flags)) == 0 && flags == o.flags;
+    }
 };
 
 struct BodySlot : PhysicsSlot {
@@ -121,6 +138,15 @@ struct BodySlot : PhysicsSlot {
     // read at: a body at rest reads nothing again.
     WorldPose readPose;
     std::uint64_t readVersion = 0;
+    // `settings` and `readVersion` are what the last full sync went by
+    // (false: the body was built since, its settings still to give).
+    BodySettings settings;
+    bool synced = false;
+    // A body sleeping at rest: where Bullet predicted it from and to, and by
+    // which step, the last time (see DynamicsWorld).
+    bool restPredicted = false;
+    btScalar restStep = 0;
+    btTransform restFrom, restPrediction;
     bool active = false;
     std::size_t ownIndex = 0;
     std::size_t activeIndex = 0;
@@ -134,6 +160,12 @@ btTransform ShapeTransform(const WorldPose& pose, const ColliderShape& geometry)
 inline PhysicsSlot* SlotOf(const btCollisionObject* o) { return static_cast<PhysicsSlot*>(o->getUserPointer()); }
 inline PhysicsSlot* SlotOf(const btBroadphaseProxy* p) {
     return SlotOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+// Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
+// collides the rest, the pairs with a simulated body in them.
+inline bool BulletCollides(const btBroadphasePair& pair) {
+    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
+    return !(groups & (physics_group::kTrigger | physics_group::kBodyPart));
 }
 }  // namespace physics_detail
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/ShapeOverlap.h"
 #include "platform/physics/Rigidbody.h"
@@ -80,14 +82,25 @@ ColliderSettings SettingsOf(const ColliderSlot& s) {
 
 // The bits that differ between two values, word by word: none for equal bits.
 std::uint32_t Diff(float a, float b) { return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
-std::uint32_t Diff(const Vec3& a, const Vec3& b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+// A vector's three floats as a word and a half.
+std::uint64_t Diff(const Vec3& a, const Vec3& b) {
+    static_assert(sizeof(Vec3) == 12, "three floats, no padding");
+    std::uint64_t a01, b01;
+    std::uint32_t a2, b2;
+    std::memcpy(&a01, &a.x, sizeof a01);
+    std::memcpy(&b01, &b.x, sizeof b01);
+    std::memcpy(&a2, &a.z, sizeof a2);
+    std::memcpy(&b2, &b.z, sizeof b2);
+    return (a01 ^ b01) | (a2 ^ b2);
+}
 
 // SettingsOf(s).SameAs(s.settings) without building the settings: only the
 // fields of the collider's own class are read (the others stay zero in both),
 // bit for bit. Every step asks it of every collider that stayed put.
-bool SameSettings(const ColliderSlot& s) {
+// Inline wherever it is asked: the loop over every collider is most of its cost.
+[[gnu::always_inline]] inline bool SameSettings(const ColliderSlot& s) {
     const ColliderSettings& was = s.settings;
-    const std::uint32_t centre = Diff(s.collider->center, was.center);
+    const std::uint64_t centre = Diff(s.collider->center, was.center);
     switch (s.source) {
         case ColliderSettings::Source::Box:
             return (centre | Diff(static_cast<const BoxCollider*>(s.collider)->size, was.size)) == 0;
@@ -134,12 +147,9 @@ private:
     bool& changed_;
 };
 
-// Trigger pairs and rigid-body parts only make contacts: Bullet's dynamics
-// never spends time on them.
+// Bullet's dynamics spends no time on the pairs that only make contacts.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const int groups = pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup;
-    if (groups & (group::kTrigger | group::kBodyPart)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (physics_detail::BulletCollides(pair)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 int MaskOf(int g) {
@@ -216,6 +226,14 @@ constexpr int kPairUntested = 0;
 constexpr int kPairApart = 1;
 constexpr int kPairTouching = 2;
 
+// The bounds the broadphase was last told, which every collider's sync
+// brings up to date before a collection.
+bool BoundsMeet(const ColliderSlot& a, const ColliderSlot& b) {
+    const btBroadphaseProxy* p = a.object.getBroadphaseHandle();
+    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
+    return TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax);
+}
+
 struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
@@ -245,8 +263,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     pairWatch_ = std::make_unique<PairWatch>(contactsMayChange_);
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(pairWatch_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_->WatchAwake(awake_);
     dynamics_->setGravity(ToBt(gravity_));
     // Colliders update their own bounds when they move.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -311,19 +329,8 @@ void PhysicsWorld::StepBullet(float stepSeconds) {
         dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
         return;
     }
-    UpdateAwakeBounds();
+    dynamics_->UpdateAwakeBounds();
     dynamics_->computeOverlappingPairs();
-}
-
-// Bullet's own pass over every collider, made over the few it would find
-// awake, in the order of its list of objects: the broadphase hears of them
-// in the same order.
-void PhysicsWorld::UpdateAwakeBounds() {
-    std::sort(awake_.begin(), awake_.end(), [](const ColliderSlot* a, const ColliderSlot* b) {
-        return a->object.getWorldArrayIndex() < b->object.getWorldArrayIndex();
-    });
-    for (ColliderSlot* s : awake_)
-        if (s->object.isActive()) dynamics_->updateSingleAabb(&s->object);
 }
 
 void PhysicsWorld::FrameUpdate(float) { queryPosesFresh_ = false; }
@@ -385,6 +392,7 @@ ColliderSlot& PhysicsWorld::NewColliderSlot(Collider& c) {
     s.poseVersion = s.owner->transform.version();
     s.pose = PoseOf(s.owner->transform);
     s.geometry = c.ShapeFor(s.pose.scale);
+    s.shapeScale = s.pose.scale;
     if (keptShape && ResizeInPlace(*keptShape, keptGeometry, s.geometry))
         s.shape = std::move(keptShape);
     else
@@ -405,7 +413,7 @@ int PhysicsWorld::GroupOf(const ColliderSlot& s) const {
 }
 
 void PhysicsWorld::AddToBullet(ColliderSlot& s) {
-    ++layoutChanges_;
+    s.changedAt = ++layoutChanges_;
     s.group = GroupOf(s);
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.group == group::kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -508,8 +516,15 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s, bool boundsToldLater) {
     const bool sameChain = version == s.poseVersion;
     const WorldPose pose = sameChain ? s.pose : PoseOf(s.owner->transform);
     s.poseVersion = version;
-    s.settings = SettingsOf(s);
-    const ColliderShape geometry = s.collider->ShapeFor(pose.scale);
+    // A walker's collider moves every step at the same size and scale: the
+    // shape those give was worked out last time.
+    const bool sameInputs = s.source != ColliderSettings::Source::Other && SameSettings(s) &&
+                            Diff(pose.scale, s.shapeScale) == 0;
+    if (!sameInputs) {
+        s.settings = SettingsOf(s);
+        s.shapeScale = pose.scale;
+    }
+    const ColliderShape geometry = sameInputs ? s.geometry : s.collider->ShapeFor(pose.scale);
     bool changed = s.moved;
     bool reshaped = false;
     s.moved = false;
@@ -526,11 +541,11 @@ bool PhysicsWorld::SyncCollider(ColliderSlot& s, bool boundsToldLater) {
         if (s.body) RebuildBody(*s.body);  // its shape may have been this one
         changed = true;
         reshaped = true;
-        ++layoutChanges_;
+        s.changedAt = ++layoutChanges_;
     }
     const bool samePose = sameChain || pose == s.pose;
     if (changed || !samePose) {
-        if (!samePose) ++layoutChanges_;
+        if (!samePose) s.changedAt = ++layoutChanges_;
         s.pose = pose;
         // A character's own move marked it when it moved; the flag alone,
         // after a move that left it where it was, changes no contact.
@@ -666,6 +681,11 @@ void PhysicsWorld::TestPair(ColliderSlot& a, ColliderSlot& b, btBroadphasePair* 
         // newer than that.
         const int last = pair ? pair->m_internalTmpValue : kPairUntested;
         touching = last == kPairUntested ? contacts_.WasTouching(a.serial, b.serial) : last == kPairTouching;
+    } else if (!BoundsMeet(a, b)) {
+        // The pair's leaves in the broadphase meet, their bounds do not: the
+        // shapes are at least Bullet's contact threshold apart, far from
+        // touching (a walker's pairs with the zones it passes, mostly).
+        touching = false;
     } else {
         // Bounds overlap; the shapes must too. Plain cases are worked out
         // from the shapes; the ones near touching go to Bullet.
@@ -857,10 +877,43 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
     b.inWorld = true;
     b.shapeDirty = false;
     b.drag = b.angularDrag = -1;  // settings go to the new body at the next sync
+    b.synced = false;
     b.gravity = btVector3(BT_LARGE_FLOAT, 0, 0);
 }
 
+namespace {
+
+BodySettings SettingsOf(const Rigidbody& rb, const Vec3& gravity, float stepSeconds) {
+    BodySettings out;
+    out.mass = rb.mass;
+    out.drag = rb.drag;
+    out.angularDrag = rb.angularDrag;
+    out.step = stepSeconds;
+    out.gravity = gravity;
+    out.flags = static_cast<std::uint16_t>(rb.isKinematic | rb.useGravity << 1 | rb.freezePositionX << 2 |
+                                           rb.freezePositionY << 3 | rb.freezePositionZ << 4 |
+                                           rb.freezeRotationX << 5 | rb.freezeRotationY << 6 |
+                                           rb.freezeRotationZ << 7);
+    return out;
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
+    Rigidbody& rb = *b.rigidbody;
+    // A body whose settings and object are as the last sync left them has
+    // nothing to take: most bodies, most steps (a kinematic one follows its
+    // object every step).
+    const BodySettings settings = SettingsOf(rb, gravity_, stepSeconds);
+    const std::uint64_t version = b.owner->transform.version();
+    if (b.synced && !b.kinematic && !b.shapeDirty && version == b.readVersion && settings.SameAs(b.settings))
+        return;
+    SyncBodyFully(b, stepSeconds, version);
+    b.settings = settings;
+    b.synced = true;
+}
+
+void PhysicsWorld::SyncBodyFully(BodySlot& b, float stepSeconds, std::uint64_t version) {
     Rigidbody& rb = *b.rigidbody;
     if (rb.isKinematic != b.kinematic || std::max(rb.mass, Rigidbody::kMinMass) != b.mass) b.shapeDirty = true;
     if (b.shapeDirty) RebuildBody(b);
@@ -890,7 +943,6 @@ void PhysicsWorld::SyncBody(BodySlot& b, float stepSeconds) {
         body.setAngularVelocity(body.getAngularVelocity() * angular);
     }
 
-    const std::uint64_t version = b.owner->transform.version();
     if (version != b.readVersion) {
         b.readPose = PoseOf(b.owner->transform);
         b.readVersion = version;

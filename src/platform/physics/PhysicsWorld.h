@@ -24,7 +24,6 @@ class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
-class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 struct btOverlappingPairCallback;
 struct btBroadphasePair;
@@ -37,6 +36,7 @@ class GameObject;
 class Collider;
 class Rigidbody;
 class CharacterController;
+class DynamicsWorld;
 struct CollisionFlags;
 struct ColliderSlot;
 struct BodySlot;
@@ -89,7 +89,6 @@ private:
     // Its pairs are tested again at the next collection.
     void MarkChanged(ColliderSlot& s);
     void SleepUnwoken();
-    void UpdateAwakeBounds();
     void SyncForQuery(const ColliderSlot& mover);
 
     // Rigid bodies.
@@ -100,6 +99,7 @@ private:
     void Detach(ColliderSlot& c);
     void RebuildBody(BodySlot& b);
     void SyncBody(BodySlot& b, float stepSeconds);
+    void SyncBodyFully(BodySlot& b, float stepSeconds, std::uint64_t version);
     void SyncBodies(float stepSeconds);
     void WriteBackBodies();
     void ApplyExplosion(Rigidbody& rb, float force, const Vec3& center, float radius);
@@ -111,6 +111,8 @@ private:
 
     // Character controllers.
     CollisionFlags MoveCharacter(CharacterController& cc, const Vec3& displacement);
+    // Since the character came to rest, nothing solid near it changed.
+    bool NothingNearChanged(const ColliderSlot& s) const;
 
     // Contacts.
     void CollectContacts();
@@ -130,7 +132,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     // Sets contactsMayChange_ when the broadphase makes or drops a pair.
     std::unique_ptr<btOverlappingPairCallback> pairWatch_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<DynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<ColliderSlot*> activeColliders_;

@@ -7,6 +7,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsSlots.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
@@ -189,6 +190,40 @@ SweepHit Sweep(btBroadphaseInterface& broadphase, const std::vector<const btBroa
 
 }  // namespace
 
+namespace {
+
+// Something solid that changed since a layout count overlaps a box.
+struct ChangeSearch final : btBroadphaseAabbCallback {
+    ChangeSearch(const GameObject* self, std::uint64_t since) : self_(self), since_(since) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!BlocksCharacter(proxy, self_)) return true;
+        const PhysicsSlot* slot = SlotOf(proxy);
+        found = slot->kind != PhysicsSlot::Kind::Collider || static_cast<const ColliderSlot*>(slot)->changedAt > since_;
+        return !found;
+    }
+    bool found = false;
+
+private:
+    const GameObject* self_;
+    std::uint64_t since_;
+};
+
+}  // namespace
+
+// A move without motion only pushes the character out of what it overlaps.
+// The last one found nothing to push it out of; while the character and
+// everything solid that overlaps its capsule's box are as they were then,
+// this one finds nothing either, however busy the rest of the cafe is.
+bool PhysicsWorld::NothingNearChanged(const ColliderSlot& s) const {
+    if (s.restingLayout == layoutChanges_) return true;
+    if (s.changedAt > s.restingLayout || !s.sweepShape) return false;
+    btVector3 low, high;
+    s.sweepShape->getAabb(s.sweepObject.getWorldTransform(), low, high);
+    ChangeSearch search(s.owner, s.restingLayout);
+    broadphase_->aabbTest(low, high, search);
+    return !search.found;
+}
+
 CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& displacement) {
     CollisionFlags flags;
     ColliderSlot* slot = cc.slot_;
@@ -199,8 +234,8 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     ColliderSlot& s = *slot;
     const bool still = std::fabs(displacement.y) < kMinMove &&
                        btVector3(displacement.x, 0, displacement.z).length() < kMinMove;
-    if (still && s.restingLayout == layoutChanges_ && s.restingVersion == s.owner->transform.version() &&
-        s.restingSkin == cc.skinWidth) {
+    if (still && s.restingLayout != 0 && s.restingVersion == s.owner->transform.version() &&
+        s.restingSkin == cc.skinWidth && NothingNearChanged(s)) {
         s.moved = true;
         return flags;
     }
@@ -305,7 +340,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     s.pose = PoseOf(t);
     MarkChanged(s);
     const bool stayed = s.poseVersion == versionBefore;
-    if (!stayed) ++layoutChanges_;
+    if (!stayed) s.changedAt = ++layoutChanges_;
     s.object.setWorldTransform(ShapeTransform(s.pose, s.geometry));
     dynamics_->updateSingleAabb(&s.object);
     s.moved = true;

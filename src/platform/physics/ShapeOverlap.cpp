@@ -151,27 +151,32 @@ double SegmentSegmentDistance(const Segment& p, const Segment& q) {
     return std::sqrt(Dot(gap, gap));
 }
 
-// A lower bound of the distance between two boxes (0 when they intersect):
-// the widest gap along the separating axes of two boxes.
-double BoxBoxGap(const Core& p, const Core& q) {
+// Whether two boxes are further apart than `threshold` (at least 0) along
+// one of their separating axes: the widest such gap is a lower bound of the
+// distance between them. The axes are tried in turn and the first that
+// shows it answers: most boxes apart show it along a face's axis, before
+// the nine crossed edges.
+bool GapExceeds(const Core& p, const Core& q, double threshold) {
     const D3 between = q.centre - p.centre;
-    double widest = -1e300;
-    auto test = [&](D3 axis) {
+    auto exceeds = [&](D3 axis) {
         const double len = std::sqrt(Dot(axis, axis));
-        if (len < 1e-9) return;
+        if (len < 1e-9) return false;
         axis = axis * (1.0 / len);
         double reach = 0;
         for (int i = 0; i < 3; ++i) {
             reach += p.half[i] * std::fabs(Dot(p.axis[static_cast<std::size_t>(i)], axis));
             reach += q.half[i] * std::fabs(Dot(q.axis[static_cast<std::size_t>(i)], axis));
         }
-        widest = std::max(widest, std::fabs(Dot(between, axis)) - reach);
+        return std::fabs(Dot(between, axis)) - reach > threshold;
     };
-    for (const D3& u : p.axis) test(u);
-    for (const D3& v : q.axis) test(v);
     for (const D3& u : p.axis)
-        for (const D3& v : q.axis) test(Cross(u, v));
-    return std::max(widest, 0.0);
+        if (exceeds(u)) return true;
+    for (const D3& v : q.axis)
+        if (exceeds(v)) return true;
+    for (const D3& u : p.axis)
+        for (const D3& v : q.axis)
+            if (exceeds(Cross(u, v))) return true;
+    return false;
 }
 
 Overlap Decide(double coreGap, double margins, double slop, double band) {
@@ -186,11 +191,11 @@ Overlap Decide(double coreGap, double margins, double slop, double band) {
 // answer holds for both. Cores that cross put the boxes at least both
 // margins into each other; boxes apart along an axis do not touch at all.
 Overlap DecideBoxes(const Core& p, const Core& q, double slop, double band) {
-    if (BoxBoxGap(p, q) <= 0) return p.margin + q.margin > slop + band ? Overlap::Yes : Overlap::Unsure;
+    if (!GapExceeds(p, q, 0)) return p.margin + q.margin > slop + band ? Overlap::Yes : Overlap::Unsure;
     Core fullP = p, fullQ = q;
     fullP.half = p.half + D3{p.margin, p.margin, p.margin};
     fullQ.half = q.half + D3{q.margin, q.margin, q.margin};
-    return BoxBoxGap(fullP, fullQ) > band ? Overlap::No : Overlap::Unsure;
+    return GapExceeds(fullP, fullQ, band) ? Overlap::No : Overlap::Unsure;
 }
 
 }  // namespace

@@ -292,42 +292,74 @@ TEST(CharacterController, AComputerTurnedSolidBlocksItFromThenOn) {
 
 }  // namespace
 
+// Moves its object a centimetre along +z every physics step: a corner of
+// the cafe that is never still.
+class Drifter : public Component {
+public:
+    void FixedUpdate() override { transform().Translate(Vec3(0, 0, 0.01f)); }
+};
+
 // A character that stands still skips the work of its move while nothing
-// around it changes; whatever changes must still reach it at once.
+// around it changes, or only things far from it do; whatever changes near it
+// must still reach it at once.
 TEST(CharacterControllerStandingStill, AnythingThatChangesAroundItStillPushesItOut) {
     struct Case {
         const char* name;
-        std::function<void(Cafe&, GameObject& wall)> change;
+        // Returns what the character must end up pushed out of, on its +x side.
+        std::function<GameObject&(Cafe&, GameObject& wall)> change;
     };
     const Case cases[] = {
         {"the wall is moved into it by one field",
-         [](Cafe&, GameObject& wall) { SetLocalX(wall.transform, 0.4f); }},
-        {"the wall's parent moves", [](Cafe& c, GameObject& wall) {
+         [](Cafe&, GameObject& wall) -> GameObject& {
+             SetLocalX(wall.transform, 0.4f);
+             return wall;
+         }},
+        {"the wall's parent moves",
+         [](Cafe& c, GameObject& wall) -> GameObject& {
              GameObject& holder = Place(c.w, "Holder", Vec3(0.0f));
              wall.SetParent(&holder, true);
              SetLocalX(holder.transform, -5.2f);  // the wall from x 5.6 to 0.4
+             return wall;
          }},
-        {"the wall grows", [](Cafe&, GameObject& wall) { wall.GetComponent<BoxCollider>()->size.x = 10.8f; }},
-        {"the character is put inside the wall", [](Cafe& c, GameObject&) {
+        {"the wall grows",
+         [](Cafe&, GameObject& wall) -> GameObject& {
+             wall.GetComponent<BoxCollider>()->size.x = 10.8f;
+             return wall;
+         }},
+        {"the character is put inside the wall",
+         [](Cafe& c, GameObject& wall) -> GameObject& {
              SetLocalX(c.player->transform, 5.2f);
+             return wall;
+         }},
+        {"a crate appears inside it",
+         [](Cafe& c, GameObject&) -> GameObject& { return c.Solid("Crate", Vec3(0.4f, 1, 0), Vec3(1.0f)); }},
+        {"a pad around it turns solid",
+         [](Cafe& c, GameObject&) -> GameObject& {
+             GameObject* pad = c.w.scene().Find("Pad");
+             pad->GetComponent<BoxCollider>()->SetTrigger(false);
+             return *pad;
          }},
     };
-    for (const Case& c : cases) {
-        Cafe cafe;
-        GameObject& wall = cafe.Solid("Wall", Vec3(5.6f, 1.5f, 0), Vec3(0.2f, 3, 10));
-        Steps(cafe.w, 5);  // standing still, the moves without motion are skipped by now
-        const Vec3 before = cafe.at();
-        EXPECT_EQ(before, Vec3(0.0f)) << c.name;
-        c.change(cafe, wall);
-        StepOnce(cafe.w);
-        const Vec3 after = cafe.at();
-        // Out of the wall's side nearer the character, wherever that is now.
-        const float wallNear = wall.transform.position().x - wall.GetComponent<BoxCollider>()->size.x / 2;
-        EXPECT_LE(after.x, wallNear - kRadius + 0.002f) << c.name;
-        EXPECT_NE(after, before) << c.name << ": it was not pushed";
-        Steps(cafe.w, 3);
-        EXPECT_EQ(cafe.at(), after) << c.name << ": once out it stands still again";
-    }
+    for (const bool busyCorner : {false, true})
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (busyCorner ? ", a far corner busy" : "");
+            Cafe cafe;
+            GameObject& wall = cafe.Solid("Wall", Vec3(5.6f, 1.5f, 0), Vec3(0.2f, 3, 10));
+            AddBox(Place(cafe.w, "Pad", Vec3(0.4f, 1, 0)), Vec3(1.0f), true);
+            if (busyCorner) cafe.Solid("Corner", Vec3(-12, 0.5f, -12), Vec3(1.0f)).AddComponent<Drifter>();
+            Steps(cafe.w, 5);  // standing still, the moves without motion are skipped by now
+            const Vec3 before = cafe.at();
+            EXPECT_EQ(before, Vec3(0.0f)) << name;
+            GameObject& blocker = c.change(cafe, wall);
+            StepOnce(cafe.w);
+            const Vec3 after = cafe.at();
+            // Out of the blocker's side nearer the character, wherever that is now.
+            const float near = blocker.transform.position().x - blocker.GetComponent<BoxCollider>()->size.x / 2;
+            EXPECT_LE(after.x, near - kRadius + 0.002f) << name;
+            EXPECT_NE(after, before) << name << ": it was not pushed";
+            Steps(cafe.w, 3);
+            EXPECT_EQ(cafe.at(), after) << name << ": once out it stands still again";
+        }
 }
 
 // A character standing still in a pad, its moves without motion skipped,

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,50 @@ TEST(Rigidbody, DragSlowsByOneOverOnePlusDragPerStep) {
     rb.SetVelocity(Vec3(4, 0, 0));
     Steps(w, 50);
     EXPECT_NEAR(rb.velocity().x, 4 * std::pow(1 / 1.02f, 50.0f), 1e-3f);
+}
+
+// A body holding still leaves its object as it was, so its sync has
+// nothing to take step after step; a setting changed then still reaches
+// the next step, each on its own.
+TEST(Rigidbody, EverySettingChangedWhileItHoldsStillReachesTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> change;
+        std::function<void(const GameObject&, const Rigidbody&)> expect;
+    };
+    const Case cases[] = {
+        {"drag",
+         [](Rigidbody& rb) {
+             rb.drag = 3;
+             rb.SetVelocity(Vec3(1, 0, 0));
+         },
+         [](const GameObject&, const Rigidbody& rb) { EXPECT_NEAR(rb.velocity().x, 1 / 1.06f, 1e-5f); }},
+        {"a frozen axis",
+         [](Rigidbody& rb) {
+             rb.freezePositionX = true;
+             rb.SetVelocity(Vec3(1, 0, 0));
+         },
+         [](const GameObject& o, const Rigidbody&) { EXPECT_EQ(o.transform.position().x, 0.0f); }},
+        {"gravity", [](Rigidbody& rb) { rb.useGravity = true; },
+         [](const GameObject&, const Rigidbody& rb) { EXPECT_LT(rb.velocity().y, -0.1f); }},
+        {"kinematic",
+         [](Rigidbody& rb) {
+             rb.isKinematic = true;
+             rb.SetVelocity(Vec3(1, 0, 0));
+         },
+         [](const GameObject& o, const Rigidbody&) { EXPECT_EQ(o.transform.position(), Vec3(0.0f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& o = Place(w, "O", Vec3(0.0f));
+        Rigidbody& rb = AddBody(o);
+        Steps(w, 10);  // still and awake, well before it could fall asleep
+        ASSERT_EQ(o.transform.position(), Vec3(0.0f));
+        c.change(rb);
+        StepOnce(w);
+        c.expect(o, rb);
+    }
 }
 
 TEST(Rigidbody, VelocitySetBeforeItJoinsTheWorld) {

@@ -54,6 +54,27 @@ TEST_P(ContactPhases, BeginContinueEndOnePerStep) {
     EXPECT_EQ(Of(log, "B"), expectedB);
 }
 
+// B comes up to A's side and goes: far, within the broadphase's fattened
+// leaves of A, its bounds within Bullet's contact threshold of A's, a
+// fraction of a millimetre into A, two millimetres in, and back; then it
+// jumps in from far away. Only the two millimetres touch.
+TEST_P(ContactPhases, TouchingOnlyOnceTheShapesOverlapWhereverTheBoundsAre) {
+    const PairCase& c = GetParam();
+    World w;
+    GameObject& a = Place(w, "A", Vec3(0.0f));
+    GameObject& b = Place(w, "B", Vec3(3, 0, 0));
+    AddShape(a, c.a, c.aTrigger);
+    AddShape(b, c.b, c.bTrigger);
+    const PhysicsWorld& physics = w.System<PhysicsWorld>();
+    const Collider& ca = *a.GetComponent<Collider>();
+    const Collider& cb = *b.GetComponent<Collider>();
+    for (float x : {1.5f, 1.12f, 1.05f, 1.03f, 1.0005f, 0.998f, 1.12f, 1.5f, 0.998f, 1.5f}) {
+        b.transform.SetPosition(Vec3(x, 0, 0));
+        StepOnce(w);
+        EXPECT_EQ(physics.AreTouching(ca, cb), x < 1.0f) << x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ContactPhases,
     ::testing::Values(PairCase{"BoxBox", Shape::Box, Shape::Box, true, false},
