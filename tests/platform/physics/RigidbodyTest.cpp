@@ -169,16 +169,21 @@ TEST(Rigidbody, FallsOntoTheFloorAndWritesItsPose) {
     EXPECT_EQ(balloon.transform.position(), Vec3(-2, 3, 1));
 }
 
+// A wide floor with a trigger pad standing on it, its contacts logged under "Pad".
+void FloorWithAPad(World& w, ContactLog& log) {
+    Place(w, "Floor", Vec3(0, -0.5f, 0)).AddComponent<BoxCollider>().size = Vec3(30, 1, 30);
+    GameObject& pad = Place(w, "Pad", Vec3(0, 0.5f, 0));
+    AddBox(pad, Vec3(2, 1, 2), true);
+    Record(pad, log);
+}
+
 // A crate falls into a pad on the floor and comes to rest there, asleep:
 // the pad keeps it from the step it came in to the last, with no end and no
 // second beginning when it stops moving.
 TEST(Rigidbody, BodyComingToRestInATriggerStaysInContact) {
     World w;
     ContactLog log;
-    Place(w, "Floor", Vec3(0, -0.5f, 0)).AddComponent<BoxCollider>().size = Vec3(30, 1, 30);
-    GameObject& pad = Place(w, "Pad", Vec3(0, 0.5f, 0));
-    AddBox(pad, Vec3(2, 1, 2), true);
-    Record(pad, log);
+    FloorWithAPad(w, log);
     GameObject& crate = Place(w, "Crate", Vec3(0, 2, 0));
     AddBody(crate, true);
     w.RunFor(4.0);
@@ -198,10 +203,7 @@ TEST(Rigidbody, BodyComingToRestInATriggerStaysInContact) {
 TEST(Rigidbody, JoinsAndLeavesAWorldOfCollidersAlone) {
     World w;
     ContactLog log;
-    Place(w, "Floor", Vec3(0, -0.5f, 0)).AddComponent<BoxCollider>().size = Vec3(30, 1, 30);
-    GameObject& pad = Place(w, "Pad", Vec3(0, 0.5f, 0));
-    AddBox(pad, Vec3(2, 1, 2), true);
-    Record(pad, log);
+    FloorWithAPad(w, log);
     w.RunFor(0.5);
     EXPECT_TRUE(log.empty()) << "a pad set on the floor does not touch it";
 

@@ -222,12 +222,21 @@ TEST_F(OffscreenRender, OnlyOneDisplayAtATime) {
 
 namespace {
 
-// A box turned across the view, lit by a sun without shadows: each face
-// has one colour, so only blended edge pixels add more (four samples give
-// three shades between two colours). With `panel`, an interface panel with
-// a number on it covers the middle of the screen, over the box's edges, and
-// a price label floats over the background at `labelAt` (screen pixels).
-test::Picture PictureOfATurnedBox(int& samples, bool& filtered, bool panel = false, Vec3* labelAt = nullptr) {
+// Where the box of a picture stands, how it is turned and how big it is.
+struct BoxPlacement {
+    Vec3 position, euler, scale;
+};
+
+// Turned across the view's middle, so that every face shows an edge.
+const BoxPlacement kTurnedBox{Vec3(0, 0.5f, 0), Vec3(0, 30, 20), Vec3(2)};
+
+// A box lit by a sun without shadows: each face has one colour, so only
+// blended edge pixels add more (four samples give three shades between two
+// colours). With `panel`, an interface panel with a number on it covers the
+// middle of the screen, over the box's edges, and a price label floats over
+// the background at `labelAt` (screen pixels).
+test::Picture PictureOfABox(const BoxPlacement& placement, int& samples, bool& filtered, bool panel = false,
+                            Vec3* labelAt = nullptr) {
     test::Picture pic;
     std::unique_ptr<Display> display;
     EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
@@ -242,9 +251,9 @@ test::Picture PictureOfATurnedBox(int& samples, bool& filtered, bool panel = fal
     sun.transform.SetEulerAngles(Vec3(50, -30, 0));
     sun.AddComponent<Light>().shadows = false;
     GameObject& box = world.scene().CreateObject("Box");
-    box.transform.SetPosition(Vec3(0, 0.5f, 0));
-    box.transform.SetEulerAngles(Vec3(0, 30, 20));
-    box.transform.SetLocalScale(Vec3(2));
+    box.transform.SetPosition(placement.position);
+    box.transform.SetEulerAngles(placement.euler);
+    box.transform.SetLocalScale(placement.scale);
     box.AddComponent<MeshRenderer>().color = kRed;
     if (panel) {
         GameObject& ui = world.scene().CreateObject("Canvas");
@@ -282,7 +291,7 @@ std::size_t ColoursOf(const test::Picture& pic) {
     return colours.size();
 }
 
-std::size_t ColoursOfATurnedBox(int& samples, bool& filtered) { return ColoursOf(PictureOfATurnedBox(samples, filtered)); }
+std::size_t ColoursOfATurnedBox(int& samples, bool& filtered) { return ColoursOf(PictureOfABox(kTurnedBox, samples, filtered)); }
 
 }  // namespace
 
@@ -327,7 +336,7 @@ TEST(OffscreenEdges, TheEdgeFilterSmoothsEdgesAndKeepsFacesFlat) {
     unsetenv("LANCAFE_EDGE_FILTER");
     int samples = -1;
     bool filtered = false;
-    const test::Picture pic = PictureOfATurnedBox(samples, filtered);
+    const test::Picture pic = PictureOfABox(kTurnedBox, samples, filtered);
     if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
     ASSERT_EQ(pic.width, 540);
     // Along a row through the box's middle: the background, the box's faces
@@ -357,11 +366,11 @@ TEST(OffscreenEdges, TheEdgeFilterLeavesTheInterfaceAlone) {
     unsetenv("LANCAFE_EDGE_FILTER");
     int samples = -1;
     bool filtered = false;
-    const test::Picture smooth = PictureOfATurnedBox(samples, filtered, true);
+    const test::Picture smooth = PictureOfABox(kTurnedBox, samples, filtered, true);
     if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
     setenv("LANCAFE_EDGE_FILTER", "0", 1);
     bool plainFiltered = true;
-    const test::Picture plain = PictureOfATurnedBox(samples, plainFiltered, true);
+    const test::Picture plain = PictureOfABox(kTurnedBox, samples, plainFiltered, true);
     unsetenv("LANCAFE_EDGE_FILTER");
     ASSERT_FALSE(plainFiltered);
     ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
@@ -394,11 +403,11 @@ TEST(OffscreenEdges, TheEdgeFilterLeavesLabelsSharp) {
     int samples = -1;
     bool filtered = false;
     Vec3 at(0.0f);
-    const test::Picture smooth = PictureOfATurnedBox(samples, filtered, true, &at);
+    const test::Picture smooth = PictureOfABox(kTurnedBox, samples, filtered, true, &at);
     if (!filtered) GTEST_SKIP() << "this driver multisamples; the filter is for software rasterisers";
     setenv("LANCAFE_EDGE_FILTER", "0", 1);
     bool plainFiltered = true;
-    const test::Picture plain = PictureOfATurnedBox(samples, plainFiltered, true);
+    const test::Picture plain = PictureOfABox(kTurnedBox, samples, plainFiltered, true);
     unsetenv("LANCAFE_EDGE_FILTER");
     ASSERT_EQ(smooth.rgba.size(), plain.rgba.size());
     std::size_t glyphPixels = 0, differs = 0;
@@ -417,34 +426,10 @@ TEST(OffscreenEdges, TheEdgeFilterLeavesLabelsSharp) {
 
 namespace {
 
-// A box to the right of the view's middle, turned about the vertical, under
-// a sun without shadows.
+// A tall box to the right of the view's middle, turned about the vertical.
 test::Picture PictureOfABoxToTheRight(bool& filtered) {
-    test::Picture pic;
-    std::unique_ptr<Display> display;
-    EXPECT_EQ(test::ErrorOf([&] { display = Display::Open({DisplayMode::Offscreen, 540, 960}); }), "");
-    if (!display) return pic;
-    World world;
-    GameObject& cam = world.scene().CreateObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform.SetLocalPosition(Vec3(0, 2, -6));
-    cam.transform.LookAt(Vec3(0, 0.5f, 0));
-    cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.2f, 0.25f, 1};
-    GameObject& sun = world.scene().CreateObject("Sun");
-    sun.transform.SetEulerAngles(Vec3(50, -30, 0));
-    sun.AddComponent<Light>().shadows = false;
-    GameObject& box = world.scene().CreateObject("Box");
-    box.transform.SetPosition(Vec3(1.2f, 0.5f, 0));
-    box.transform.SetEulerAngles(Vec3(0, 25, 0));
-    box.transform.SetLocalScale(Vec3(1.2f, 2.5f, 1.2f));
-    box.AddComponent<MeshRenderer>().color = kRed;
-    display->Render(world);
-    filtered = static_cast<const SdlDisplay&>(*display).frameStats().edgeFilter;
-    const std::string path = test::TempPng("box_right");
-    EXPECT_EQ(test::ErrorOf([&] { display->SaveScreenshot(path); }), "");
-    EXPECT_TRUE(test::ReadPng(path, pic));
-    std::remove(path.c_str());
-    return pic;
+    int samples = 0;
+    return PictureOfABox({Vec3(1.2f, 0.5f, 0), Vec3(0, 25, 0), Vec3(1.2f, 2.5f, 1.2f)}, samples, filtered);
 }
 
 }  // namespace
