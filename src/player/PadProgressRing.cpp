@@ -5,7 +5,6 @@
 #include "state/ComputerPrice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sceneio/Registry.h"
-#include "platform/ui/ExactType.h"
 #include "platform/ui/Image.h"
 
 namespace lc {
@@ -19,7 +18,7 @@ float PadProgressRing::PaidShare(int full, int remaining) {
 
 // After the frame's drain step, so that the ring and the label move together.
 void PadProgressRing::LateUpdate() {
-    Image* fill = FirstOf<Image>(gameObject());
+    Image* fill = gameObject().GetComponent<Image>();
     const GameObject* pad = gameObject().parent();
     if (!fill || !pad) return;
     if (const ComputerPrice* price = pad->GetComponent<ComputerPrice>())

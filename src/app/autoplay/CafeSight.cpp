@@ -9,7 +9,6 @@
 #include "platform/loop/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ExactType.h"
 #include "platform/ui/InterfaceWalk.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
@@ -26,18 +25,9 @@ constexpr std::size_t kStartPrompt = 5;
 
 bool Shown(const GameObject& o) { return !o.isTemplate() && o.activeInHierarchy() && !o.destroyPending(); }
 
-// The first label on the object or under it, shown or not, as
-// GetComponentInChildren finds it.
-const TextLabel* LabelIn(const GameObject& o) {
-    if (const TextLabel* own = FirstOf<TextLabel>(o)) return own;
-    for (const GameObject* c : o.children())
-        if (const TextLabel* label = LabelIn(*c)) return label;
-    return nullptr;
-}
-
 // The number a label reads; 0 when it reads none.
 int Reads(const GameObject* o) {
-    const TextLabel* label = o ? LabelIn(*o) : nullptr;
+    const TextLabel* label = o ? o->GetComponentInChildren<TextLabel>(true) : nullptr;
     if (!label) return 0;
     int v = 0;
     const std::string& t = label->text;

@@ -6,7 +6,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/ExactType.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -49,7 +48,7 @@ void InterfaceWalk::Collect(Scene& scene, const Screen& screen) {
 }
 
 void InterfaceWalk::FindSites(GameObject& o) {
-    if (Canvas* c = FirstOf<Canvas>(o)) {
+    if (Canvas* c = o.GetComponent<Canvas>()) {
         sites_.push_back({&o, c});
         return;
     }
@@ -80,7 +79,7 @@ void InterfaceWalk::Visit(GameObject& o, const Canvas& canvas, const Mat4& paren
     item.canvas = &canvas;
     item.scale = scale;
     item.world = parentWorld * o.transform.localMatrix();
-    if (const auto* rt = FirstOf<RectTransform>(o)) {
+    if (const auto* rt = o.GetComponent<RectTransform>()) {
         Vec2 pivotPosition, size;
         InterfaceLayout::Arrange(*rt, parentRect, scale, pivotPosition, size);
         item.rect = {-rt->pivot * size, size};
@@ -91,9 +90,9 @@ void InterfaceWalk::Visit(GameObject& o, const Canvas& canvas, const Mat4& paren
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
         Component* raw = c.get();
-        if (auto* img = Exactly<Image>(raw)) item.image = img;
-        else if (auto* txt = Exactly<TextLabel>(raw)) item.text = txt;
-        else if (auto* btn = Exactly<Button>(raw)) item.ownButton = btn;
+        if (auto* img = GameObject::As<Image>(*raw)) item.image = img;
+        else if (auto* txt = GameObject::As<TextLabel>(*raw)) item.text = txt;
+        else if (auto* btn = GameObject::As<Button>(*raw)) item.ownButton = btn;
     }
     if (item.ownButton) handler = item.ownButton;
     item.handler = handler;
